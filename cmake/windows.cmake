@@ -1,0 +1,47 @@
+# The Windows tree: ToolBtn.exe, its tools and the tests that run under Wine.
+enable_language(RC)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Small and self-contained: no runtime DLLs to ship, unused code dropped.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-static -Wl,--gc-sections)
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+# The icon generator is a host program, built and run during the build.
+find_program(HOST_CXX NAMES g++ c++ REQUIRED)
+set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(ICON_FILES)
+foreach(i RANGE 0 12)
+  list(APPEND ICON_FILES ${ICON_DIR}/ICON${i}.ico)
+endforeach()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/icongen
+  COMMAND ${HOST_CXX} -std=c++17 -O2 -Wall -Wextra
+          ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp -o ${CMAKE_BINARY_DIR}/icongen
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp
+  COMMENT "Building the icon generator")
+add_custom_command(
+  OUTPUT ${ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
+  COMMAND ${CMAKE_BINARY_DIR}/icongen ${ICON_DIR}
+  DEPENDS ${CMAKE_BINARY_DIR}/icongen
+  COMMENT "Drawing the icons")
+add_custom_target(icons DEPENDS ${ICON_FILES})
+
+set(RC_FILE ${CMAKE_SOURCE_DIR}/resources/ToolBtn.rc)
+set_source_files_properties(${RC_FILE} PROPERTIES
+  OBJECT_DEPENDS "${ICON_FILES};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
+
+add_executable(ToolBtn WIN32 app/main.cpp ${RC_FILE})
+target_include_directories(ToolBtn PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
+target_link_libraries(ToolBtn PRIVATE portable)
+target_link_options(ToolBtn PRIVATE -s)
+add_dependencies(ToolBtn icons)
+
+add_executable(probe tools/probe/probe.cpp)
+target_link_options(probe PRIVATE -s)
+
+if(TOOLBTN_TESTS)
+  add_subdirectory(tests/win)
+  add_subdirectory(tests/e2e)
+endif()

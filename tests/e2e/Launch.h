@@ -1,0 +1,35 @@
+// Starts ToolBtn.exe from the test's own folder and watches its windows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct TopWindow {
+    HWND hwnd;
+    std::wstring title;
+    bool visible;
+};
+
+class Launched {
+public:
+    explicit Launched(const std::string& arguments);
+    ~Launched();  // ends the program if the test did not
+    Launched(const Launched&) = delete;
+    Launched& operator=(const Launched&) = delete;
+
+    bool Started() const { return pi_.hProcess != nullptr; }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    std::vector<TopWindow> Windows() const;
+    // Polls until a visible top-level window of the program appears.
+    HWND WaitForWindow(DWORD timeoutMs, const wchar_t* title = nullptr) const;
+    // True when the program ended in time; code gets its exit code.
+    bool WaitExit(DWORD timeoutMs, DWORD* code = nullptr) const;
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+std::string ExeDir();
+std::wstring ChildText(HWND parent, const wchar_t* className);

@@ -1,0 +1,75 @@
+# Sourced by the scripts: one Wine prefix per purpose under build/, and the
+# helpers that start and stop Xvfb and the Wine server around a run.
+# Needs ROOT set to the project folder.
+
+export WINEDEBUG=-all
+export WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# wine_prefix NAME: points WINEPREFIX at build/wine-NAME and creates it on
+# first use, with the crash dialog off and a virtual desktop, so that a crash
+# ends the process and keyboard input reaches windows without a window manager.
+wine_prefix() {
+  export WINEPREFIX="$ROOT/build/wine-$1"
+  if [ ! -f "$WINEPREFIX/.ready" ]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    timeout 180 wineboot -i >/dev/null 2>&1 || true
+    cat > "$WINEPREFIX/setup.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1024x768"
+REG
+    timeout 60 wine regedit "$WINEPREFIX/setup.reg" >/dev/null 2>&1 || true
+    timeout 30 wineserver -w || true
+    touch "$WINEPREFIX/.ready"
+  fi
+}
+
+# start_display: uses $DISPLAY when it works, else starts an Xvfb of our own.
+XVFB_PID=""
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${FORCE_XVFB:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_display() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}
+
+# A persistent server for the whole run makes each Wine start cheap.
+start_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -p >/dev/null 2>&1 || true
+}
+
+stop_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+}
