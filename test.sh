@@ -10,7 +10,7 @@ cd "$ROOT"
 
 tools/deps.sh test || { echo "0 passed, 1 failed"; exit 1; }
 build_native || { echo "0 passed, 1 failed"; exit 1; }
-build_windows ON || { echo "0 passed, 1 failed"; exit 1; }
+build_windows || { echo "0 passed, 1 failed"; exit 1; }
 
 RESULTS="$ROOT/build/results"
 rm -rf "$RESULTS"
@@ -60,11 +60,14 @@ for tree in native win; do
     passed=$((passed + ${t:-0} - ${f:-0} - ${d:-0} - ${s:-0}))
     failed=$((failed + ${f:-0}))
   done
+  rc_var="${tree}_rc"
   log="build/$tree/Testing/Temporary/LastTestsFailed.log"
-  if [ -f "$log" ]; then
+  if [ "${!rc_var}" != 0 ] && [ -f "$log" ]; then
     while IFS=: read -r _ name; do
       xml="$RESULTS/$tree/$name.xml"
-      if [ ! -f "$xml" ] || grep -q -m1 'failures="0"' "$xml"; then failed=$((failed + 1)); fi
+      if [ ! -f "$xml" ] || grep -m1 '<testsuites ' "$xml" | grep -q 'failures="0"'; then
+        failed=$((failed + 1))
+      fi
     done < "$log"
   fi
 done

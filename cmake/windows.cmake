@@ -32,7 +32,12 @@ set(RC_FILE ${CMAKE_SOURCE_DIR}/resources/ToolBtn.rc)
 set_source_files_properties(${RC_FILE} PROPERTIES
   OBJECT_DEPENDS "${ICON_FILES};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
 
-add_executable(ToolBtn WIN32 app/main.cpp ${RC_FILE})
+# The program throws nothing and catches nothing: no unwind tables for it.
+set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables)
+target_compile_options(portable PRIVATE ${NO_EH})
+
+add_executable(ToolBtn WIN32 app/main.cpp app/NoDemangler.cpp ${RC_FILE})
+target_compile_options(ToolBtn PRIVATE ${NO_EH})
 target_include_directories(ToolBtn PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
 target_link_libraries(ToolBtn PRIVATE portable)
 target_link_options(ToolBtn PRIVATE -s)

@@ -124,8 +124,13 @@ std::string DataToStr(const TData& value) {
     case dtString:
         return value.text;
     case dtReal: {
-        char buf[32];
+        char buf[32] = {};
+#ifdef _WIN32
+        // The system C library's formatter: mingw's own one costs 16 KB.
+        _snprintf(buf, sizeof buf - 1, "%.15g", value.real);
+#else
         std::snprintf(buf, sizeof buf, "%.15g", value.real);
+#endif
         return buf;
     }
     default:

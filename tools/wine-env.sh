@@ -6,10 +6,12 @@ export WINEDEBUG=-all
 export WINEARCH=win32
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# wine_prefix NAME: points WINEPREFIX at build/wine-NAME and creates it on
-# first use, with the crash dialog off and a virtual desktop, so that a crash
-# ends the process and keyboard input reaches windows without a window manager.
+# wine_prefix NAME [desktop]: points WINEPREFIX at build/wine-NAME and creates
+# it on first use with the crash dialog off, so that a crash ends the process.
+# With "desktop" (the default) Wine draws a virtual desktop, so that windows
+# get frames and keyboard input without a window manager.
 wine_prefix() {
+  local desktop=${2:-desktop}
   export WINEPREFIX="$ROOT/build/wine-$1"
   if [ ! -f "$WINEPREFIX/.ready" ]; then
     rm -rf "$WINEPREFIX"
@@ -20,6 +22,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+REG
+    if [ "$desktop" = desktop ]; then
+      cat >> "$WINEPREFIX/setup.reg" <<'REG'
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer]
 "Desktop"="Default"
@@ -27,6 +32,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1024x768"
 REG
+    fi
     timeout 60 wine regedit "$WINEPREFIX/setup.reg" >/dev/null 2>&1 || true
     timeout 30 wineserver -w || true
     touch "$WINEPREFIX/.ready"
