@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include "app/CommandLine.h"
+#include "schemas/zkMainForm_5CA0380.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (FirstArgument(GetCommandLineA()) == "/ih") {
@@ -9,5 +8,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                     L"Plexa Info", MB_OK);
         return 0;
     }
+    MainSchema = new TClassMainForm_5CA0380();
+    MainSchema->MainForm->Run();
+    if (Applet) Applet->Run();
+    delete MainSchema;
     return 0;
 }

@@ -36,10 +36,26 @@ set_source_files_properties(${RC_FILE} PROPERTIES
 set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables)
 target_compile_options(portable PRIVATE ${NO_EH})
 
+# Our control library, the window element base and the elements: everything
+# of the program that needs the platform, as one library the tests link too.
+add_library(toolbtn_core STATIC
+  ui/Handles.cpp
+  ui/Control.cpp
+  ui/Application.cpp
+  ui/Form.cpp
+  ui/Splitter.cpp
+  runtime/Win.cpp
+  app/zkMainForm.cpp
+  schemas/zkMainForm_5CA0380.cpp)
+target_compile_options(toolbtn_core PRIVATE ${NO_EH})
+target_link_libraries(toolbtn_core PUBLIC portable comctl32 gdi32 user32 advapi32 shell32)
+
 add_executable(ToolBtn WIN32 app/main.cpp app/NoDemangler.cpp ${RC_FILE})
 target_compile_options(ToolBtn PRIVATE ${NO_EH})
 target_include_directories(ToolBtn PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
-target_link_libraries(ToolBtn PRIVATE portable)
+# Whole archive: the common controls start-up lives in a static object.
+target_link_libraries(ToolBtn PRIVATE -Wl,--whole-archive toolbtn_core -Wl,--no-whole-archive
+  portable comctl32 gdi32 user32 advapi32 shell32)
 target_link_options(ToolBtn PRIVATE -s)
 add_dependencies(ToolBtn icons)
 

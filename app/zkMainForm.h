@@ -1,0 +1,83 @@
+// TZKMainForm: the element that is the application's main window. It owns
+// the application object, starts the program, can be dragged by its client
+// area, answers its close and the session end through data input points and
+// can keep its position in the registry or a profile file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/StringList.h"
+#include "runtime/Win.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+// Handles of the main forms that are not the application's own.
+extern TStrList FollowerForms;
+// The registered "inner message" posted to follower forms.
+extern const UINT InnerMessage;
+
+struct TFormService {  // none in this program
+    virtual void Attach(TControl* control) = 0;
+    virtual void Reserved(TControl* control) = 0;
+    virtual void Started(TControl* control) = 0;
+
+protected:
+    ~TFormService() = default;
+};
+
+struct TFollowTarget {  // none in this program
+    virtual TControl* Followed() = 0;
+
+protected:
+    ~TFollowTarget() = default;
+};
+
+class TZKMainForm : public TZKWin {
+public:
+    explicit TZKMainForm(TControl* parent);
+    ~TZKMainForm() override;
+
+    uint8_t IsAppMain = 0;
+    uint8_t FirstShown = 0;
+    TFormService* FormService = nullptr;
+    TFollowTarget* FollowTarget = nullptr;
+    int32_t FollowOffsetX = 0, FollowOffsetY = 0;
+    uint8_t DragByClient = 0;
+    uint8_t AlphaBlend = 255;
+    uint8_t WindowState = 0;
+    std::string PositionKey;
+    uint8_t ClientSizing = 0;
+    TMethod<void(bool save)> PositionRoutine;
+    TEventPoint CloseQuery, EndSessionQuery;  // data input points
+    TEventPoint onEndSession, onActivate, onDeactivate, onStart, onClose;
+
+    void SetCaption(const std::string& text);
+    void SetBorderStyle(int n);
+    void SetIcon(HICON icon);  // the form takes it over
+    void SetHideFromTaskbar(uint8_t flag);
+    void AttachFormService(TFormService* intf);
+
+    void Init() override;
+    void Run();
+    void QueryEndSession(bool& accept);
+    void ShowAtStart();
+    void CentreOnScreen(bool save);
+    void RegistryPosition(bool save);
+    void IniPosition(bool save);
+    void DoMouseDown(TControl* sender, TMouseEvent& mouse) override;
+    void DoShow(TControl* sender) override;
+    bool DoMessage(TMsg& msg, LRESULT& result) override;
+
+    TForm* FormControl() { return static_cast<TForm*>(Control.get()); }
+
+private:
+    bool CloseRequest(bool ask);  // true: handled, the form stays as it is
+    void PostToFollowers();
+    std::unique_ptr<TApplication> app_;  // when this form made it
+    uint8_t appliedAlpha_ = 255;
+};
+
+// The style and extended style a border style number gives, or false for
+// numbers above 9.
+bool BorderStyleBits(int n, uint32_t& style, uint32_t& exStyle);

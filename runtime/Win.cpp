@@ -1,0 +1,282 @@
+#include "runtime/Win.h"
+
+#include "ui/Form.h"
+#include "ui/Splitter.h"
+
+namespace {
+
+// The common controls are ready before any element makes a control.
+struct CommonControlsInit {
+    CommonControlsInit() {
+        InitCommonControls();
+        INITCOMMONCONTROLSEX icc{sizeof icc, 0xFF};
+        InitCommonControlsEx(&icc);
+    }
+} g_commonControls;
+
+}  // namespace
+
+TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
+                       uint32_t color) {
+    if (!parent) return nullptr;
+    TSplitter* s = new TSplitter(parent, minPrev, minNext);
+    s->SetSize(size, size);
+    s->SetColor(color);
+    parent->Realign();
+    return s;
+}
+
+const TSplitterMaker StdSplitterMaker = MakeSplitter;
+const TSplitterMaker NoSplitterMaker = nullptr;
+
+TZKWin::TZKWin(TControl* parent) : ParentControl(parent) {
+    if (parent) Color = parent->Color();
+}
+
+TZKWin::~TZKWin() {
+    if (LayoutIntf) LayoutIntf->Release(Control.get());
+    if (!ControlGone) {
+        Splitter.reset();
+        if (Control) Control->SetVisible(false);
+    }
+    // Even when the platform destroyed the window on its own, the control
+    // object is ours to free; it no longer touches any window then.
+    Control.reset();
+}
+
+void TZKWin::Init() {
+    TControl* c = Control.get();
+    if (!c || !c->Handle()) return;
+    ControlProvider = TMethod<TControl*()>::Of<&TZKWin::GetControl>(this);
+    c->SetColor(Color);
+    c->SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
+    c->SetSpacing(Spacing);
+    c->maxHeight = MaxHeight;
+    c->maxWidth = MaxWidth;
+    c->minHeight = MinHeight;
+    c->minWidth = MinWidth;
+
+    int32_t pw = 0, ph = 0;
+    if (TControl* p = c->Parent()) {
+        pw = p->Width();
+        ph = p->Height();
+    }
+    AnchorGeometry = MeasureAnchors(Left, Top, Width, Height, pw, ph);
+
+    c->SetPosition(Left, Top);
+    c->SetSize(Width ? Width : c->Width(), Height ? Height : c->Height());
+    if (Ctl3D == 0 || Ctl3D == 1) c->SetCtl3D(Ctl3D == 0);
+    c->SetTransparent(Transparent != 0);
+    c->SetEnabled(Enabled != 0);
+    c->SetCursor(Cursor ? LoadCursorA(nullptr, MAKEINTRESOURCEA(Cursor)) : nullptr);
+    if (FlatStyle) c->SetStyle(c->Style() | 0x8000);
+
+    if (ParentFont && c->Parent()) {
+        c->CopyFont(*c->Parent());
+    } else {
+        TFontSpec f;
+        f.color = Font.Color;
+        f.style = Font.Style;
+        f.face = Font.Name;
+        f.height = FontSizeToHeight(Font.Size);
+        f.charset = Font.Charset;
+        f.quality = ANTIALIASED_QUALITY;
+        c->SetFont(f);
+    }
+
+    if (TabOrder >= 1) {
+        // The form's navigation moves the focus with Tab and Shift+Tab only.
+        c->SetTabStop(true);
+        c->SetTabOrder(TabOrder);
+    } else {
+        c->SetTabStop(TabOrder == 0);
+    }
+
+    SavedOnMessage = c->onMessage;
+    c->onMouseDown = TMouseSlot::Of<&TZKWin::DoMouseDown>(this);
+    c->onMouseMove = TMouseSlot::Of<&TZKWin::DoMouseMove>(this);
+    c->onMouseUp = TMouseSlot::Of<&TZKWin::DoMouseUp>(this);
+    c->onMouseWheel = TMouseSlot::Of<&TZKWin::DoMouseWheel>(this);
+    c->onDblClick = TMouseSlot::Of<&TZKWin::DoDblClick>(this);
+    c->onMessage = TMessageSlot::Of<&TZKWin::DoMessage>(this);
+    c->onDestroy = TNotifySlot::Of<&TZKWin::DoControlDestroyed>(this);
+    c->onResize = TNotifySlot::Of<&TZKWin::DoResize>(this);
+    c->onShow = TNotifySlot::Of<&TZKWin::DoShow>(this);
+    c->onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
+
+    c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+    SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOOWNERZORDER);
+    c->SetVisible(Visible != 0);
+
+    if (Placement == 2) {
+        rbText_ = RebarText;
+        RbCtrl.flag = 1;
+        RbCtrl.text = rbText_.c_str();
+        RbCtrl.control = c;
+        SetWindowLongPtrA(c->Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&RbCtrl));
+        c->SetProperty("REBAR_", &RbCtrl);
+        c->AttachHook(TMessageSlot::Of<&TZKWin::EraseNothing>(this));
+    }
+
+    if (SplitterMaker) {
+        Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
+                                     SplitterColor));
+        if (Splitter) {
+            SetWindowPos(Splitter->Handle(), nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW |
+                             SWP_NOOWNERZORDER);
+            const int32_t gap = ParentControl ? ParentControl->spacing : 0;
+            switch (c->align) {
+            case alLeft:
+            case alRight:
+                c->SetWidth(c->Width() - gap - SplitterSize);
+                Splitter->SetVisible(Visible != 0);
+                break;
+            case alTop:
+            case alBottom:
+                c->SetHeight(c->Height() - gap - SplitterSize);
+                Splitter->SetVisible(Visible != 0);
+                break;
+            default:
+                Splitter->SetVisible(false);
+                break;
+            }
+            if (ParentControl) ParentControl->Realign();
+        }
+    }
+
+    // (the GDI+ splitter joins here)
+
+    if (Ctl3D == 0) {
+        switch (BorderStyle) {
+        case 1: c->SetExStyle(0); break;
+        case 2: c->SetExStyle(WS_EX_STATICEDGE); break;
+        case 3: c->SetExStyle(WS_EX_DLGMODALFRAME); break;
+        case 4: c->SetExStyle(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME); break;
+        default: break;
+        }
+    }
+    c->SetProperty("WINCTRL_", this);
+}
+
+bool TZKWin::EraseNothing(TMsg& msg, LRESULT& result) {
+    if (msg.message != WM_ERASEBKGND) return false;
+    result = 1;
+    return true;
+}
+
+void TZKWin::AttachHint(void*) {
+    // Hints are registered by the hint manager, which this program adds later.
+}
+
+void TZKWin::AttachLayout(TLayoutIntf* intf) {
+    if (intf) intf->Register(Control.get(), LayoutParam1, LayoutParam2);
+    LayoutIntf = intf;
+}
+
+// ---- handlers ----
+
+void TZKWin::KeepMouse(const TMouseEvent& e) {
+    MouseData[0] = e.button | (uint32_t(e.stop) << 8);
+    MouseData[1] = e.keys;
+    MouseData[2] = uint16_t(e.x) | (uint32_t(uint16_t(e.y)) << 16);
+}
+
+void TZKWin::DoKeyDown(TControl*, TKeyEvent& key) { FireInt(onKeyDown, int32_t(key.key)); }
+void TZKWin::DoKeyUp(TControl*, TKeyEvent& key) { FireInt(onKeyUp, int32_t(key.key)); }
+void TZKWin::DoKeyChar(TControl*, TKeyEvent& key) {
+    FireStr(onChar, std::string(1, static_cast<char>(key.key)));
+}
+
+void TZKWin::DoMouseDown(TControl*, TMouseEvent& mouse) {
+    KeepMouse(mouse);
+    FireInt(onMouseDown, int32_t(mouse.button) - 1);
+    if (MouseCapture) {
+        TControl::ReleaseMouse();
+        Control->Capture();
+    }
+}
+
+void TZKWin::DoMouseUp(TControl*, TMouseEvent& mouse) {
+    KeepMouse(mouse);
+    FireInt(onMouseUp, int32_t(mouse.button) - 1);
+    if (MouseCapture) TControl::ReleaseMouse();
+}
+
+void TZKWin::DoMouseMove(TControl*, TMouseEvent& mouse) {
+    KeepMouse(mouse);
+    FireInt(onMouseMove, MouseMoveButton(mouse.keys));
+}
+
+void TZKWin::DoMouseEnter(TControl*) { FireNull(onMouseEnter); }
+void TZKWin::DoMouseLeave(TControl*) { FireNull(onMouseLeave); }
+
+void TZKWin::DoMouseWheel(TControl*, TMouseEvent& mouse) {
+    KeepMouse(mouse);
+    FireInt(onMouseWheel, int32_t(int16_t(mouse.keys >> 16)));
+}
+
+void TZKWin::DoDblClick(TControl*, TMouseEvent& mouse) {
+    FireInt(onDblClick, int32_t(mouse.button) - 1);
+}
+
+void TZKWin::DoControlDestroyed(TControl*) { ControlGone = 1; }
+
+void TZKWin::DoResize(TControl*) {
+    // Children re-anchor before the parent reports its new size.
+    for (TControl* child : Control->Children()) SendMessageA(child->Handle(), WM_APPLYANCHORS, 0, 0);
+    if (Control->IsForm())
+        RedrawWindow(Control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    FireNull(onResize);
+}
+
+void TZKWin::DoShow(TControl*) { FireNull(onShow); }
+void TZKWin::DoHide(TControl*) { FireNull(onHide); }
+
+bool TZKWin::DoMessage(TMsg& msg, LRESULT& result) {
+    switch (msg.message) {
+    case WM_MOVE: FireNull(onMove); break;
+    case WM_SETFOCUS: FireNull(onSetFocus); break;
+    case WM_KILLFOCUS: FireNull(onKillFocus); break;
+    case WM_WINDOWPOSCHANGING: FilterSize(*reinterpret_cast<WINDOWPOS*>(msg.lParam)); break;
+    case WM_APPLYANCHORS: ApplyAnchors(); break;
+    }
+    return CallSavedHandler(msg, result, SavedOnMessage);
+}
+
+void TZKWin::FilterSize(WINDOWPOS& pos) {
+    if (pos.flags & SWP_NOSIZE) return;
+    const int h = Control->Height();
+    if (pos.cy != h) {
+        TData v;
+        SetInt(v, pos.cy - h);
+        QueryPoint(v, HeightFilter);
+        if (v.kind == dtInteger) pos.cy = h + v.integer;
+    }
+    const int w = Control->Width();
+    if (pos.cx != w) {
+        TData v;
+        SetInt(v, pos.cx - w);
+        QueryPoint(v, WidthFilter);
+        if (v.kind == dtInteger) pos.cx = w + v.integer;
+    }
+}
+
+void TZKWin::ApplyAnchors() {
+    TControl* c = Control.get();
+    if (!c) return;
+    const TAnchors a{AnchorLeft != 0, AnchorTop != 0, AnchorRight != 0, AnchorBottom != 0};
+    auto place = [c]() {
+        TRect b = c->Bounds();
+        return TPlace{b.left, b.top, b.Width(), b.Height()};
+    };
+    auto move = [c](TPlace p) { SetWindowPos(c->Handle(), nullptr, p.x, p.y, p.w, p.h, SWP_NOZORDER); };
+    if (c->align == alNone && ParentControl) {
+        if (a.right) move(AnchorHorizontally(AnchorGeometry, a, place(), ParentControl->Width()));
+        if (a.bottom) move(AnchorVertically(AnchorGeometry, a, place(), ParentControl->Height()));
+    }
+    TPlace now = place();
+    TPlace clamped = ClampSize(now, MinWidth, MinHeight, MaxWidth, MaxHeight);
+    if (clamped.w != now.w || clamped.h != now.h) c->SetSize(clamped.w, clamped.h);
+}

@@ -1,0 +1,131 @@
+// TZKWin: the base of every element that owns a window. A schema writes the
+// property fields, calls Init, and from then on the control's notifications
+// come out of the element's event points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/WinRules.h"
+#include "runtime/Share.h"
+#include "ui/Control.h"
+
+// Makes a companion splitter in parent; the caller owns it.
+using TSplitterMaker = TControl* (*)(TControl* parent, int32_t minPrev, int32_t minNext,
+                                     int32_t size, uint32_t color);
+TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
+                       uint32_t color);
+extern const TSplitterMaker StdSplitterMaker;  // MakeSplitter
+extern const TSplitterMaker NoSplitterMaker;   // none
+
+// A layout manager an element may register with; none exists in this program.
+struct TLayoutIntf {
+    virtual void Register(TControl* control, int32_t param1, int32_t param2) = 0;
+    virtual void Release(TControl* control) = 0;
+
+protected:
+    ~TLayoutIntf() = default;
+};
+
+// What a rebar band element publishes through the window property "REBAR_";
+// other code reads it by offset, so its layout is fixed.
+#pragma pack(push, 1)
+struct TRbCtrl {
+    uint8_t flag;          // always 1
+    uint8_t reserved[3];
+    const char* text;      // the element's copy of RebarText
+    TControl* control;
+};
+#pragma pack(pop)
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(TRbCtrl) == 12, "TRbCtrl is read by offset");
+#endif
+
+constexpr UINT WM_APPLYANCHORS = 0xA000;
+
+class TZKWin {
+public:
+    explicit TZKWin(TControl* parent);
+    virtual ~TZKWin();
+    TZKWin(const TZKWin&) = delete;
+    TZKWin& operator=(const TZKWin&) = delete;
+
+    TMethod<TControl*()> ControlProvider;
+    uint8_t ControlGone = 0;
+    TControl* ParentControl = nullptr;
+    std::unique_ptr<TControl> Splitter;
+    TMessageSlot SavedOnMessage;
+    uint32_t MouseData[3] = {};  // button | stop << 8; key state; x | y << 16
+    void* HintHandle = nullptr;
+    void* HintIntf = nullptr;
+    TLayoutIntf* LayoutIntf = nullptr;
+    TEventPoint onMouseEnter, onMouseLeave;
+    TAnchorGeometry AnchorGeometry;
+    TRbCtrl RbCtrl{};
+    int32_t Placement = 0;
+    std::unique_ptr<TControl> Control;
+    std::string SizeNotify;
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    uint8_t AnchorLeft = 0, AnchorTop = 0, AnchorRight = 0, AnchorBottom = 0;
+    int32_t MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
+    int32_t Spacing = 0;
+    int32_t MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
+    uint8_t Align = 0;
+    int32_t TabOrder = 0;
+    uint32_t Color = 0;
+    uint8_t Ctl3D = 2;
+    std::string Hint;
+    TFontRec Font;
+    uint8_t ParentFont = 0;
+    uint8_t Transparent = 0;
+    uint8_t Visible = 1;
+    uint8_t Enabled = 1;
+    int32_t Cursor = 0;
+    uint8_t MouseCapture = 0;
+    uint8_t FlatStyle = 0;
+    TSplitterMaker SplitterMaker = nullptr;
+    int32_t SplitterSize = 0;
+    uint32_t SplitterColor = 0;
+    int32_t SplitterMinPrev = 0, SplitterMinNext = 0;
+    uint8_t BorderStyle = 0;
+    uint8_t GdipSplitter = 0;
+    uint8_t GdipGripStyle = 0;
+    int32_t GdipSplitterSize = 0;
+    uint32_t GdipCenterColor = 0, GdipEdgeColor = 0, GdipGripColor = 0;
+    int32_t GdipMinPrev = 0, GdipMinNext = 0;
+    std::string RebarText;
+    int32_t LayoutParam1 = 0, LayoutParam2 = 0;
+    TEventPoint onKeyDown, onKeyUp, onChar, onMouseDown, onMouseMove, onMouseUp, onMouseWheel,
+        onSetFocus, onKillFocus, onDblClick, onResize, onShow, onHide, onMove;
+    TEventPoint WidthFilter, HeightFilter;  // data input points
+
+    virtual void DoKeyDown(TControl* sender, TKeyEvent& key);
+    virtual void DoKeyUp(TControl* sender, TKeyEvent& key);
+    virtual void DoKeyChar(TControl* sender, TKeyEvent& key);
+    virtual void DoMouseDown(TControl* sender, TMouseEvent& mouse);
+    virtual void DoMouseUp(TControl* sender, TMouseEvent& mouse);
+    virtual void DoMouseMove(TControl* sender, TMouseEvent& mouse);
+    virtual void DoMouseEnter(TControl* sender);
+    virtual void DoMouseLeave(TControl* sender);
+    virtual void DoMouseWheel(TControl* sender, TMouseEvent& mouse);
+    virtual bool DoMessage(TMsg& msg, LRESULT& result);
+    virtual void DoDblClick(TControl* sender, TMouseEvent& mouse);
+    virtual void DoControlDestroyed(TControl* sender);
+    virtual void DoResize(TControl* sender);
+    virtual void DoShow(TControl* sender);
+    virtual void DoHide(TControl* sender);
+    virtual void Init();
+    virtual TMethod<TControl*()>* ControlProviderRef() { return &ControlProvider; }
+
+    TControl* GetControl() { return Control.get(); }
+    void AttachHint(void* intf);
+    void AttachLayout(TLayoutIntf* intf);
+    void ApplyAnchors();
+
+private:
+    void KeepMouse(const TMouseEvent& e);
+    void FilterSize(WINDOWPOS& pos);
+    bool EraseNothing(TMsg& msg, LRESULT& result);
+    std::string rbText_;
+};

@@ -1,0 +1,25 @@
+// The main schema: creates the bench's elements, sets them up and links them.
+#pragma once
+
+#include <memory>
+
+#include "app/zkMainForm.h"
+
+struct TObject {};  // a plain object with no behaviour
+
+class TClassMainForm_5CA0380 {
+public:
+    TClassMainForm_5CA0380();
+    ~TClassMainForm_5CA0380();
+    TClassMainForm_5CA0380(const TClassMainForm_5CA0380&) = delete;
+    TClassMainForm_5CA0380& operator=(const TClassMainForm_5CA0380&) = delete;
+
+    std::unique_ptr<TObject> Placeholder;
+    std::unique_ptr<TZKMainForm> MainForm;
+};
+
+// The program's one schema, set as soon as its construction starts.
+extern TClassMainForm_5CA0380* MainSchema;
+
+// The settings every window element of the schemas starts from.
+void StandardSettings(TZKWin& e);

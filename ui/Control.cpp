@@ -1,0 +1,468 @@
+#include "ui/Control.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace {
+
+const char kControlClass[] = "ZKControl";
+const char kSelfProp[] = "ZKCTL";
+
+void RegisterControlClass() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kControlClass;
+    RegisterClassExA(&wc);
+    done = true;
+}
+
+uint32_t AltBit() { return GetKeyState(VK_MENU) < 0 ? 0x20 : 0; }
+
+}  // namespace
+
+COLORREF ColorToRGB(uint32_t color) {
+    if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
+    return color & 0xFFFFFF;
+}
+
+TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
+    ownClass_ = !args.className;
+    if (ownClass_) RegisterControlClass();
+    HWND parentWnd = parent ? parent->Handle() : args.owner;
+    HWND h = CreateWindowExA(args.exStyle, args.className ? args.className : kControlClass,
+                             args.text, args.style, 0, 0, 0, 0, parentWnd, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    wnd_.Reset(h);
+    if (!h) return;
+    SetPropA(h, kSelfProp, this);
+    SetWindowSubclass(h, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    if (parent_) {
+        parent_->children_.push_back(this);
+        color_ = parent_->color_;
+        form_ = parent_->Form();
+        if (form_) form_->AddMember(this);
+    }
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+}
+
+TControl::~TControl() {
+    if (form_ && form_ != this) form_->RemoveMember(this);
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    for (TControl* c : children_) c->parent_ = nullptr;
+    if (HWND h = Handle()) {
+        // Our slots must not run while the window is being torn down.
+        RemoveWindowSubclass(h, Subclass, 0);
+        RemovePropA(h, kSelfProp);
+        for (TControl* c : children_) c->Detach();
+        wnd_.Reset();
+    }
+}
+
+TControl* TControl::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kSelfProp)) : nullptr;
+}
+
+void TControl::Detach() {
+    if (HWND h = Handle()) {
+        RemoveWindowSubclass(h, Subclass, 0);
+        RemovePropA(h, kSelfProp);
+        wnd_.Release();  // the window is (being) destroyed by its parent
+    }
+    for (TControl* c : children_) c->Detach();
+}
+
+TForm* TControl::Form() {
+    if (IsForm()) return static_cast<TForm*>(this);
+    return form_;
+}
+
+// ---- geometry ----
+
+TRect TControl::Bounds() const {
+    RECT r{};
+    GetWindowRect(Handle(), &r);
+    if (parent_ && !IsForm()) MapWindowPoints(nullptr, parent_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TRect TControl::ClientRect() const {
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void TControl::SetBounds(int x, int y, int w, int h) {
+    SetWindowPos(Handle(), nullptr, x, y, std::max(w, 0), std::max(h, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TControl::SetPosition(int x, int y) {
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+void TControl::SetSize(int w, int h) {
+    SetWindowPos(Handle(), nullptr, 0, 0, std::max(w, 0), std::max(h, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+// ---- alignment ----
+
+void TControl::SetAlign(TAlign a) {
+    align = a;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetMargins(const TRect& m) {
+    margins = m;
+    Realign();
+}
+
+void TControl::SetSpacing(int s) {
+    spacing = s;
+    Realign();
+}
+
+void TControl::Realign() {
+    if (aligning_ || !Handle()) return;
+    std::vector<TAlignItem> items;
+    items.reserve(children_.size());
+    for (TControl* c : children_) items.push_back({c->align, c->Visible(), c->Bounds()});
+    AlignChildren(ClientRect(), margins, spacing, items);
+    aligning_ = true;  // moving children must not realign us again
+    for (size_t i = 0; i < children_.size(); ++i) {
+        TControl* c = children_[i];
+        if (c->align == alNone || !items[i].visible) continue;
+        const TRect& r = items[i].rect;
+        if (!(r == c->Bounds())) c->SetBounds(r.left, r.top, r.Width(), r.Height());
+    }
+    aligning_ = false;
+}
+
+// ---- look ----
+
+void TControl::SetColor(uint32_t color) {
+    color_ = color;
+    ownColor_ = true;
+    brush_.Reset();
+    Invalidate();
+}
+
+bool TControl::Ctl3D() const { return (ExStyle() & WS_EX_CLIENTEDGE) != 0; }
+
+void TControl::SetCtl3D(bool on) {
+    DWORD style = Style(), ex = ExStyle();
+    if (on == ((ex & WS_EX_CLIENTEDGE) != 0) && on == !(style & WS_BORDER)) return;
+    if (on) {
+        style &= ~WS_BORDER;
+        ex |= WS_EX_CLIENTEDGE;
+    } else {
+        style |= WS_BORDER;
+        ex &= ~WS_EX_CLIENTEDGE;
+    }
+    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
+    SetExStyle(ex);
+}
+
+void TControl::SetTransparent(bool on) {
+    transparent = on;
+    // The parent draws double-buffered, children included, so that this
+    // control can paint the parent's picture under itself without flicker.
+    if (parent_ && on) parent_->SetExStyle(parent_->ExStyle() | WS_EX_COMPOSITED);
+    Invalidate();
+}
+
+// ---- font ----
+
+void TControl::SetFont(const TFontSpec& spec) {
+    font_ = spec;
+    fontHandle_.Reset();
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+}
+
+void TControl::CopyFont(const TControl& from) { SetFont(from.font_); }
+
+HFONT TControl::FontHandle() const {
+    if (!fontHandle_) {
+        NONCLIENTMETRICSA ncm{};
+        ncm.cbSize = sizeof ncm;
+        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+        LOGFONTA lf = ncm.lfMessageFont;
+        if (!font_.face.empty()) lstrcpynA(lf.lfFaceName, font_.face.c_str(), LF_FACESIZE);
+        if (font_.height) lf.lfHeight = font_.height;
+        lf.lfWeight = (font_.style & 1) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (font_.style & 2) ? 1 : 0;
+        lf.lfUnderline = (font_.style & 4) ? 1 : 0;
+        lf.lfStrikeOut = (font_.style & 8) ? 1 : 0;
+        lf.lfCharSet = font_.charset;
+        lf.lfQuality = font_.quality;
+        // Made on first use and kept until the font changes.
+        fontHandle_.Reset(CreateFontIndirectA(&lf));
+    }
+    return fontHandle_.Get();
+}
+
+// ---- state ----
+
+std::string TControl::Text() const {
+    int n = GetWindowTextLengthA(Handle());
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    n = GetWindowTextA(Handle(), &s[0], n + 1);
+    s.resize(static_cast<size_t>(std::max(n, 0)));
+    return s;
+}
+
+void TControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
+
+bool TControl::Enabled() const { return IsWindowEnabled(Handle()) != FALSE; }
+void TControl::SetEnabled(bool on) { EnableWindow(Handle(), on); }
+
+bool TControl::Visible() const { return (Style() & WS_VISIBLE) != 0; }
+
+void TControl::SetVisible(bool on) {
+    if (on == Visible()) return;
+    ShowWindow(Handle(), on ? (IsForm() ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+    if (parent_ && align != alNone) parent_->Realign();
+}
+
+DWORD TControl::Style() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)); }
+
+void TControl::SetStyle(DWORD style) {
+    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+DWORD TControl::ExStyle() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_EXSTYLE)); }
+
+void TControl::SetExStyle(DWORD exStyle) {
+    SetWindowLongA(Handle(), GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }
+void* TControl::Property(const char* name) const { return GetPropA(Handle(), name); }
+
+void TControl::Invalidate(bool erase) {
+    if (Handle()) InvalidateRect(Handle(), nullptr, erase);
+}
+
+void TControl::Focus() { SetFocus(Handle()); }
+
+// ---- focus navigation ----
+
+void TControl::SetTabOrder(int order) {
+    if (TForm* f = Form(); f && f != this) f->ShiftTabOrders(order, this);
+    tabOrder_ = order;
+}
+
+void TControl::SetTabStop(bool on) {
+    DWORD s = Style();
+    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(on ? (s | WS_TABSTOP) : (s & ~WS_TABSTOP)));
+}
+
+bool TControl::TabStop() const { return (Style() & WS_TABSTOP) != 0; }
+
+// ---- mouse capture ----
+
+void TControl::Capture() { SetCapture(Handle()); }
+void TControl::ReleaseMouse() { ReleaseCapture(); }
+
+// ---- the window procedure ----
+
+LRESULT CALLBACK TControl::Subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                    DWORD_PTR self) {
+    TControl* c = reinterpret_cast<TControl*>(self);
+    if (msg == WM_NCDESTROY) {
+        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        c->Detach();
+        return r;
+    }
+    return c->Dispatch(msg, wp, lp);
+}
+
+LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
+    return DefSubclassProc(Handle(), msg, wp, lp);
+}
+
+LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (!hooks_.empty() || onMessage) {
+        TMsg m{Handle(), msg, wp, lp};
+        for (const TMessageSlot& hook : hooks_)
+            if (hook(m, result)) return result;
+        if (onMessage && onMessage(m, result)) return result;
+    }
+    if (HandleMessage(msg, wp, lp, result)) return result;
+    return Default(msg, wp, lp);
+}
+
+bool TControl::MouseMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    TMouseEvent e;
+    e.keys = static_cast<uint32_t>(LOWORD(wp)) | AltBit();
+    e.x = static_cast<int16_t>(GET_X_LPARAM(lp));
+    e.y = static_cast<int16_t>(GET_Y_LPARAM(lp));
+    TMouseSlot* slot = nullptr;
+    switch (msg) {
+    case WM_LBUTTONDOWN: e.button = 1; slot = &onMouseDown; break;
+    case WM_RBUTTONDOWN: e.button = 2; slot = &onMouseDown; break;
+    case WM_MBUTTONDOWN: e.button = 3; slot = &onMouseDown; break;
+    case WM_LBUTTONUP: e.button = 1; slot = &onMouseUp; break;
+    case WM_RBUTTONUP: e.button = 2; slot = &onMouseUp; break;
+    case WM_MBUTTONUP: e.button = 3; slot = &onMouseUp; break;
+    case WM_LBUTTONDBLCLK: e.button = 1; slot = &onDblClick; break;
+    case WM_RBUTTONDBLCLK: e.button = 2; slot = &onDblClick; break;
+    case WM_MBUTTONDBLCLK: e.button = 3; slot = &onDblClick; break;
+    case WM_MOUSEMOVE:
+        if (!mouseInside_) {
+            mouseInside_ = true;
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
+            TrackMouseEvent(&t);
+            if (onMouseEnter) onMouseEnter(this);
+        }
+        slot = &onMouseMove;
+        break;
+    case WM_MOUSEWHEEL: {
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};  // the wheel reports screen points
+        ScreenToClient(Handle(), &p);
+        e.x = static_cast<int16_t>(p.x);
+        e.y = static_cast<int16_t>(p.y);
+        e.keys = (static_cast<uint32_t>(HIWORD(wp)) << 16) | LOWORD(wp) | AltBit();
+        slot = &onMouseWheel;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!*slot) return false;
+    (*slot)(this, e);
+    return e.stop != 0;
+}
+
+bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_MOUSEMOVE: case WM_MOUSEWHEEL:
+        return MouseMessage(msg, wp, lp);
+    case WM_MOUSELEAVE:
+        mouseInside_ = false;
+        if (onMouseLeave) onMouseLeave(this);
+        return false;
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: {
+        TKeySlot& slot = msg == WM_KEYDOWN ? onKeyDown : msg == WM_KEYUP ? onKeyUp : onChar;
+        if (!slot) return false;
+        TKeyEvent e;
+        e.key = static_cast<uint32_t>(wp);
+        slot(this, e);
+        return e.stop != 0;
+    }
+    case WM_DESTROY:
+        if (onDestroy) onDestroy(this);
+        return false;
+    case WM_SIZE:
+        Realign();
+        if (onResize) onResize(this);
+        return false;
+    case WM_WINDOWPOSCHANGED: {
+        const WINDOWPOS* wpos = reinterpret_cast<const WINDOWPOS*>(lp);
+        if ((wpos->flags & SWP_SHOWWINDOW) && onShow) onShow(this);
+        if ((wpos->flags & SWP_HIDEWINDOW) && onHide) onHide(this);
+        return false;  // the default turns it into WM_SIZE and WM_MOVE
+    }
+    case WM_GETMINMAXINFO: {
+        MINMAXINFO* mm = reinterpret_cast<MINMAXINFO*>(lp);
+        if (maxWidth > 0) mm->ptMaxSize.x = mm->ptMaxTrackSize.x = maxWidth;
+        if (maxHeight > 0) mm->ptMaxSize.y = mm->ptMaxTrackSize.y = maxHeight;
+        if (minWidth > 0) mm->ptMinTrackSize.x = minWidth;
+        if (minHeight > 0) mm->ptMinTrackSize.y = minHeight;
+        return false;
+    }
+    case WM_SETCURSOR:
+        if (cursor_ && LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == Handle()) {
+            ::SetCursor(cursor_);
+            result = TRUE;
+            return true;
+        }
+        return false;
+    case WM_SETFOCUS:
+        if (TForm* f = Form(); f && f != this) f->currentControl = this;
+        return false;
+    case WM_ERASEBKGND:
+        if (onErase) {
+            onErase(this, reinterpret_cast<HDC>(wp));
+            result = 1;
+            return true;
+        }
+        if (ownColor_ || ownClass_) {
+            if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
+            RECT r;
+            GetClientRect(Handle(), &r);
+            FillRect(reinterpret_cast<HDC>(wp), &r, brush_.Get());
+            result = 1;
+            return true;
+        }
+        return false;
+    case WM_PAINT:
+        if (onPaint) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(Handle(), &ps);
+            onPaint(this, dc);
+            EndPaint(Handle(), &ps);
+            return true;
+        }
+        return false;
+    case WM_COMMAND:
+        if (lp) {
+            if (TControl* c = FromHandle(reinterpret_cast<HWND>(lp)))
+                return c->HandleReflected(msg, wp, lp, result);
+        }
+        return false;
+    case WM_NOTIFY: {
+        const NMHDR* nm = reinterpret_cast<const NMHDR*>(lp);
+        if (TControl* c = FromHandle(nm->hwndFrom)) return c->HandleReflected(msg, wp, lp, result);
+        return false;
+    }
+    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+        if (TControl* c = FromHandle(reinterpret_cast<HWND>(lp)))
+            return c->HandleReflected(msg, wp, lp, result);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TControl::HandleReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+    switch (msg) {
+    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetTextColor(dc, TextColor());
+        if (transparent) {
+            SetBkMode(dc, TRANSPARENT);
+            result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+            return true;
+        }
+        if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
+        SetBkColor(dc, ColorToRGB(color_));
+        result = reinterpret_cast<LRESULT>(brush_.Get());
+        return true;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == STN_CLICKED) FireClick();
+        return false;
+    default:
+        return false;
+    }
+}

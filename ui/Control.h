@@ -1,0 +1,200 @@
+// A child control or form: one window, its properties and its event slots.
+// Every window of the program runs through one window procedure, which turns
+// messages into these slots; a slot is a copyable method reference, so an
+// element can save one, put its own in front and chain to or restore it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Method.h"
+#include "ui/Handles.h"
+#include "ui/Layout.h"
+
+class TControl;
+class TForm;
+
+// A mouse event as the slots receive it.
+struct TMouseEvent {
+    uint8_t button = 0;  // 0 none, 1 left, 2 right, 3 middle
+    uint8_t stop = 0;    // set by a handler: the platform does no more with it
+    uint32_t keys = 0;   // MK_* flags, 0x20 with Alt; for the wheel the delta in the upper 16 bits
+    int16_t x = 0, y = 0;  // client coordinates
+};
+
+struct TKeyEvent {
+    uint32_t key = 0;    // virtual key code; the character for a char event
+    uint8_t stop = 0;
+};
+
+struct TMsg {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+using TMouseSlot = TMethod<void(TControl*, TMouseEvent&)>;
+using TKeySlot = TMethod<void(TControl*, TKeyEvent&)>;
+using TNotifySlot = TMethod<void(TControl*)>;
+using TPaintSlot = TMethod<void(TControl*, HDC)>;
+// Answers true when it handled the message; the result cell is then returned.
+using TMessageSlot = TMethod<bool(TMsg&, LRESULT&)>;
+
+struct TFontSpec {
+    std::string face;     // empty: the system's GUI font face
+    int height = 0;       // character height, platform convention (negative: em height)
+    uint8_t style = 0;    // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    uint32_t color = 0xFF000012;  // the button text system colour
+    uint8_t charset = DEFAULT_CHARSET;
+    uint8_t quality = DEFAULT_QUALITY;
+};
+
+// Colours: red in the low byte; the top bit set names a system colour.
+COLORREF ColorToRGB(uint32_t color);
+
+class TControl {
+public:
+    // Creates the window at once: a child of parent's window, or a top-level
+    // window owned by `owner` when parent is null (forms).
+    struct CreateArgs {
+        const char* className = nullptr;  // null: our own control class
+        const char* text = "";
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+        DWORD exStyle = 0;
+        HWND owner = nullptr;
+    };
+    TControl(TControl* parent, const CreateArgs& args);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    // The control behind a window of ours, or null.
+    static TControl* FromHandle(HWND hwnd);
+
+    HWND Handle() const { return wnd_.Get(); }
+    TControl* Parent() const { return parent_; }
+    const std::vector<TControl*>& Children() const { return children_; }
+    TForm* Form();               // the form this control is on (itself for a form)
+    virtual bool IsForm() const { return false; }
+
+    // ---- geometry, in the parent's client coordinates (screen for forms) ----
+    TRect Bounds() const;
+    int Left() const { return Bounds().left; }
+    int Top() const { return Bounds().top; }
+    int Width() const { return Bounds().Width(); }
+    int Height() const { return Bounds().Height(); }
+    TRect ClientRect() const;
+    void SetBounds(int x, int y, int w, int h);
+    void SetPosition(int x, int y);
+    void SetSize(int w, int h);
+    void SetLeft(int x) { SetPosition(x, Top()); }
+    void SetTop(int y) { SetPosition(Left(), y); }
+    void SetWidth(int w) { SetSize(w, Height()); }
+    void SetHeight(int h) { SetSize(Width(), h); }
+
+    // ---- alignment ----
+    TAlign align = alNone;
+    TRect margins;     // inner margins for the aligned children
+    int spacing = 2;   // gap kept around aligned children
+    void SetAlign(TAlign a);
+    void SetMargins(const TRect& m);
+    void SetSpacing(int s);
+    void Realign();    // places the aligned children again
+
+    // ---- size limits, 0 = none (answered through WM_GETMINMAXINFO) ----
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+
+    // ---- look ----
+    uint32_t Color() const { return color_; }
+    void SetColor(uint32_t color);
+    bool HasOwnColor() const { return ownColor_; }
+    bool Ctl3D() const;
+    void SetCtl3D(bool on);
+    bool transparent = false;
+    void SetTransparent(bool on);
+    void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+    HCURSOR Cursor() const { return cursor_; }
+
+    // ---- font ----
+    const TFontSpec& Font() const { return font_; }
+    void SetFont(const TFontSpec& spec);
+    void CopyFont(const TControl& from);
+    HFONT FontHandle() const;
+    COLORREF TextColor() const { return ColorToRGB(font_.color); }
+
+    // ---- state ----
+    std::string Text() const;
+    void SetText(const std::string& text);
+    bool Enabled() const;
+    void SetEnabled(bool on);
+    bool Visible() const;  // its own flag, whatever its parent shows
+    void SetVisible(bool on);
+    DWORD Style() const;
+    void SetStyle(DWORD style);
+    DWORD ExStyle() const;
+    void SetExStyle(DWORD exStyle);
+    intptr_t tag = 0;  // the user tag
+    void SetProperty(const char* name, void* value);
+    void* Property(const char* name) const;
+    void Invalidate(bool erase = true);
+    void Focus();
+
+    // ---- focus navigation ----
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);       // shifts the form's others at order and above
+    void SetTabStop(bool on);
+    bool TabStop() const;
+
+    // ---- mouse capture ----
+    void Capture();
+    static void ReleaseMouse();
+
+    // ---- event slots ----
+    TMouseSlot onMouseDown, onMouseMove, onMouseUp, onMouseWheel, onDblClick;
+    TKeySlot onKeyDown, onKeyUp, onChar;
+    TNotifySlot onMouseEnter, onMouseLeave, onDestroy, onResize, onShow, onHide, onClick;
+    TMessageSlot onMessage;
+    TPaintSlot onPaint, onErase;
+
+    bool MouseInside() const { return mouseInside_; }
+
+    // Extra message handlers run before onMessage, in the order attached; one
+    // that answers true ends the message.
+    void AttachHook(TMessageSlot hook) { hooks_.push_back(hook); }
+
+protected:
+    // Messages this kind of control handles itself, after onMessage.
+    virtual bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    // Notifications the parent received on behalf of this control
+    // (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*).
+    virtual bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
+    void FireClick() {
+        if (onClick) onClick(this);
+    }
+
+private:
+    friend class TForm;
+    static LRESULT CALLBACK Subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    bool MouseMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void Detach();  // the window is gone
+
+    WindowHandle wnd_;
+    TControl* parent_ = nullptr;
+    std::vector<TControl*> children_;
+    std::vector<TMessageSlot> hooks_;
+    TForm* form_ = nullptr;
+    uint32_t color_ = 0xFF00000F;  // button face
+    bool ownColor_ = false;
+    bool ownClass_ = false;  // our own window class: we paint its background
+    BrushHandle brush_;
+    TFontSpec font_;
+    mutable FontOwner fontHandle_;
+    HCURSOR cursor_ = nullptr;
+    int tabOrder_ = 0;
+    bool mouseInside_ = false;
+    bool aligning_ = false;
+};

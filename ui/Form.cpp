@@ -1,0 +1,130 @@
+#include "ui/Form.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+
+namespace {
+
+const char kFormClass[] = "ZKForm";
+
+TControl::CreateArgs FormArgs(TControl* owner, const char* text) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(GetModuleHandleA(nullptr), kFormClass, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = kFormClass;
+        RegisterClassExA(&wc);
+    }
+    TControl::CreateArgs a;
+    a.className = kFormClass;
+    a.text = text;
+    a.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    a.owner = owner ? owner->Handle() : nullptr;
+    return a;
+}
+
+}  // namespace
+
+TForm::TForm(TControl* owner, const char* text) : TControl(nullptr, FormArgs(owner, text)) {}
+
+TForm::~TForm() {
+    for (TControl* c : members_) c->form_ = nullptr;
+    if (Applet && Applet->mainForm == this) Applet->mainForm = nullptr;
+}
+
+void TForm::AddMember(TControl* c) {
+    members_.push_back(c);
+    c->tabOrder_ = nextTabOrder_++;
+}
+
+void TForm::RemoveMember(TControl* c) {
+    members_.erase(std::remove(members_.begin(), members_.end(), c), members_.end());
+    if (currentControl == c) currentControl = nullptr;
+}
+
+void TForm::ShiftTabOrders(int from, TControl* except) {
+    for (TControl* c : members_)
+        if (c != except && c->tabOrder_ >= from) ++c->tabOrder_;
+    nextTabOrder_ = std::max(nextTabOrder_, from + 1);
+}
+
+std::vector<TControl*> TForm::TabSequence() const {
+    std::vector<TControl*> seq;
+    for (TControl* c : members_)
+        if (c->TabStop() && IsWindowVisible(c->Handle()) && IsWindowEnabled(c->Handle()))
+            seq.push_back(c);
+    std::stable_sort(seq.begin(), seq.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return seq;
+}
+
+void TForm::SelectNext(bool backwards) {
+    std::vector<TControl*> seq = TabSequence();
+    if (seq.empty()) return;
+    auto it = std::find(seq.begin(), seq.end(), currentControl);
+    size_t i;
+    if (it == seq.end())
+        i = backwards ? seq.size() - 1 : 0;
+    else {
+        size_t at = static_cast<size_t>(it - seq.begin());
+        i = backwards ? (at + seq.size() - 1) % seq.size() : (at + 1) % seq.size();
+    }
+    seq[i]->Focus();
+    currentControl = seq[i];
+}
+
+int TForm::ShowModal() {
+    HWND owner = GetWindow(Handle(), GW_OWNER);
+    if (owner) EnableWindow(owner, FALSE);
+    modal_ = true;
+    modalResult_ = 0;
+    SetVisible(true);
+    MSG msg;
+    while (modal_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!TApplication::PreTranslate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (owner) EnableWindow(owner, TRUE);
+    SetVisible(false);
+    return modalResult_;
+}
+
+void TForm::EndModal(int result) {
+    modalResult_ = result;
+    modal_ = false;
+    PostMessageA(Handle(), WM_NULL, 0, 0);  // wakes the modal loop
+}
+
+void TForm::SetIcon(HICON icon) {
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    icon_.Reset(icon);  // destroys the icon the window had before
+}
+
+bool TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_CLOSE:
+        // Closing hides; the owner of the form destroys it. The main form's
+        // closing ends the application's loop.
+        if (modal_) {
+            EndModal(-1);
+        } else {
+            SetVisible(false);
+            if (Applet && Applet->mainForm == this) Applet->Terminate();
+        }
+        return true;
+    case WM_ACTIVATE:
+        // Activation gives the focus back to the control that had it.
+        if (LOWORD(wp) != WA_INACTIVE && currentControl && IsWindow(currentControl->Handle())) {
+            SetFocus(currentControl->Handle());
+            return true;
+        }
+        break;
+    }
+    return TControl::HandleMessage(msg, wp, lp, result);
+}

@@ -1,0 +1,45 @@
+// A top-level form owned by the application window: its current control, the
+// Tab navigation among its controls and modal runs.
+#pragma once
+
+#include <vector>
+
+#include "ui/Control.h"
+
+class TForm : public TControl {
+public:
+    // owner: the application object, or a parent form's control.
+    TForm(TControl* owner, const char* text);
+    ~TForm() override;
+    bool IsForm() const override { return true; }
+
+    TControl* currentControl = nullptr;  // the control that last took the focus in it
+    bool keyNavigation = false;          // Tab and Shift+Tab move the focus
+
+    // Moves the focus to the next (or previous) tab stop in tab order.
+    void SelectNext(bool backwards);
+    // Tab stops in the order Tab visits them.
+    std::vector<TControl*> TabSequence() const;
+
+    // Runs the form modally until EndModal; returns the result given there.
+    int ShowModal();
+    void EndModal(int result);
+    bool InModal() const { return modal_; }
+
+    void SetIcon(HICON icon);  // takes ownership; the old icon is destroyed
+
+protected:
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+private:
+    friend class TControl;
+    void AddMember(TControl* c);
+    void RemoveMember(TControl* c);
+    void ShiftTabOrders(int from, TControl* except);
+
+    std::vector<TControl*> members_;  // every control on the form, in creation order
+    int nextTabOrder_ = 0;
+    bool modal_ = false;
+    int modalResult_ = 0;
+    IconHandle icon_;
+};
