@@ -1,5 +1,7 @@
 #include "tests/e2e/Launch.h"
 
+#include <cstdio>
+
 std::string ExeDir() {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -93,4 +95,42 @@ std::wstring ChildText(HWND parent, const wchar_t* className) {
     ChildCtx ctx{className, {}};
     EnumChildWindows(parent, FindChildText, reinterpret_cast<LPARAM>(&ctx));
     return ctx.text;
+}
+
+bool Xdotool(const std::string& arguments) {
+    // Wine gives no waitable handle for a Unix process, so the command leaves
+    // its exit code in a file that we wait for.
+    static int serial = 0;
+    const std::string name = "toolbtn-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++serial);
+    const std::string unixPath = "/tmp/" + name, winPath = "Z:\\tmp\\" + name;
+    DeleteFileA(winPath.c_str());
+    std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixPath + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    for (int i = 0; i < 500; ++i) {
+        HANDLE f = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (f != INVALID_HANDLE_VALUE) {
+            char buf[16] = {};
+            DWORD got = 0;
+            ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+            CloseHandle(f);
+            if (got == 0) {  // written but not yet flushed
+                Sleep(10);
+                continue;
+            }
+            DeleteFileA(winPath.c_str());
+            if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
+            return buf[0] == '0';
+        }
+        Sleep(20);
+    }
+    fprintf(stderr, "xdotool %s: no answer\n", arguments.c_str());
+    return false;
 }

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Launch.h"
+
+namespace {
+
+// ToolBtn.exe's resources, read from the file as Windows would.
+class Resources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module_ = LoadLibraryExA((ExeDir() + "ToolBtn.exe").c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    }
+    static void TearDownTestSuite() { FreeLibrary(module_); }
+    static HMODULE module_;
+};
+HMODULE Resources::module_ = nullptr;
+
+// The pixels of one icon image, drawn as 32-bit with alpha.
+std::vector<uint32_t> Pixels(HICON icon, int size, bool& hasAlpha) {
+    ICONINFO ii{};
+    std::vector<uint32_t> px(size_t(size) * size);
+    hasAlpha = false;
+    if (!GetIconInfo(icon, &ii)) return {};
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = GetDC(nullptr);
+    BITMAP bm{};
+    GetObject(ii.hbmColor, sizeof bm, &bm);
+    int rows = GetDIBits(dc, ii.hbmColor, 0, size, px.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    if (rows != size || bm.bmWidth != size || bm.bmHeight != size) return {};
+    for (uint32_t p : px) {
+        uint32_t a = p >> 24;
+        if (a > 0 && a < 255) hasAlpha = true;  // soft edges: real alpha, not a mask
+    }
+    return px;
+}
+
+TEST_F(Resources, ThirteenDistinctIconsInFourSizesWithAlpha) {
+    ASSERT_NE(module_, nullptr);
+    for (int size : {16, 24, 32, 48}) {
+        std::set<std::vector<uint32_t>> seen;
+        for (int i = 0; i <= 12; ++i) {
+            const std::string name = "ICON" + std::to_string(i);
+            HICON icon = static_cast<HICON>(LoadImageA(module_, name.c_str(), IMAGE_ICON, size, size, 0));
+            ASSERT_NE(icon, nullptr) << name << " at " << size;
+            bool alpha = false;
+            std::vector<uint32_t> px = Pixels(icon, size, alpha);
+            DestroyIcon(icon);
+            ASSERT_EQ(px.size(), size_t(size) * size) << name << " has no " << size << " px image";
+            EXPECT_TRUE(alpha) << name << " at " << size;
+            EXPECT_TRUE(seen.insert(px).second) << name << " looks like another icon at " << size;
+        }
+    }
+}
+
+TEST_F(Resources, NoIconNamedOkra) {
+    EXPECT_EQ(LoadIconA(module_, "OKRA"), nullptr);
+    EXPECT_EQ(FindResourceA(module_, "OKRA", MAKEINTRESOURCEA(14)), nullptr);
+}
+
+TEST_F(Resources, ManifestAsksForCommonControlsSix) {
+    HRSRC r = FindResourceA(module_, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(r, nullptr);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module_, r)));
+    std::string manifest(text, SizeofResource(module_, r));
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
+}
+
+TEST_F(Resources, VersionInfoNamesTheProgram) {
+    const std::string path = ExeDir() + "ToolBtn.exe";
+    DWORD ignored = 0, size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, data.data()));
+    char* value = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\FileDescription",
+                               reinterpret_cast<void**>(&value), &len));
+    EXPECT_STREQ(value, "ToolBtn v1.0 test");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), 1u);
+}
+
+}  // namespace
