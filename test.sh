@@ -44,8 +44,8 @@ trap - EXIT
 [ $win_rc = 0 ] || cat "$RESULTS/win.log"
 
 echo "== dispatch benchmark (informational)"
-build/native/bench/dispatch_bench --benchmark_min_time=0.1 --benchmark_filter='Hop|Indirect' \
-  2>/dev/null | tail -n 1 || true
+build/native/bench/dispatch_bench --benchmark_min_time=0.05 --benchmark_repetitions=7 \
+  --benchmark_filter='Hop|Indirect' 2>/dev/null | tail -n 1 || true
 
 # Count test cases from the GoogleTest reports; a test process that failed
 # without a report (crash, time-out) counts as one failure.

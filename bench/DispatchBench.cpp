@@ -2,6 +2,7 @@
 // plain indirect call doing the same work, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -74,14 +75,22 @@ void BM_MillionHopChain(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionHopChain)->Unit(benchmark::kMillisecond);
 
-// Keeps the per-iteration times so the ratio can be printed at the end.
+// Keeps every repetition's time so the ratio of the medians can be printed
+// at the end: a shared machine makes single runs noisy.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ns;
+    std::map<std::string, std::vector<double>> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.iterations > 0) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                ns[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
+    }
+    double Median(const std::string& name) {
+        std::vector<double>& v = ns[name];
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
 };
 
@@ -91,11 +100,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto chain = reporter.ns.find("BM_FireChainHop");
-    auto plain = reporter.ns.find("BM_IndirectCall");
-    if (chain != reporter.ns.end() && plain != reporter.ns.end() && plain->second > 0) {
-        std::printf("per hop: FireChain %.2f ns, indirect call %.2f ns, ratio %.2f (target <= 2)\n",
-                    chain->second / kHops, plain->second / kHops, chain->second / plain->second);
+    const double chain = reporter.Median("BM_FireChainHop");
+    const double plain = reporter.Median("BM_IndirectCall");
+    if (chain > 0 && plain > 0) {
+        std::printf("per hop (median of %zu runs): FireChain %.2f ns, indirect call %.2f ns, "
+                    "ratio %.2f (target <= 2)\n",
+                    reporter.ns["BM_FireChainHop"].size(), chain / kHops, plain / kHops, chain / plain);
     }
     benchmark::Shutdown();
     return 0;
