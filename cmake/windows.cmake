@@ -44,7 +44,12 @@ add_library(toolbtn_core STATIC
   ui/Application.cpp
   ui/Form.cpp
   ui/Splitter.cpp
+  ui/ImageList.cpp
+  ui/Canvas.cpp
+  ui/Toolbar.cpp
   runtime/Win.cpp
+  elements/zkToolBtn.cpp
+  elements/zkBtnIconsManager.cpp
   app/zkMainForm.cpp
   schemas/zkMainForm_5CA0380.cpp)
 target_compile_options(toolbtn_core PRIVATE ${NO_EH})

@@ -3,8 +3,89 @@
 TClassMainForm_5CA0380* MainSchema = nullptr;
 
 namespace {
+
 HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr), name); }
+
+// A tool button owns its icon: it gets a copy of the shared resource icon.
+HICON OwnedIcon(const char* name) {
+    HICON shared = IconResource(name);
+    return shared ? CopyIcon(shared) : nullptr;
+}
+
+// The tool buttons' rows of both tables.
+struct ToolBtnRow {
+    int32_t left, top, width, height;
+    uint32_t color;
+    int32_t placement, tabOrder;
+    const char* hint;
+    uint8_t fontStyle;
+    uint8_t transparentBar, captionLayout;
+    const char *caption, *checkedCaption, *icon;
+    int32_t iconSize, imageIndex, checkedImageIndex;
+    const char* iconSource;
+    uint8_t dataKind;  // dtEmpty, dtInteger or dtString
+    int32_t dataInt;
+    const char* dataStr;
+    uint8_t checkMode, dropDown;
+};
+
+const ToolBtnRow kToolBtns[9] = {
+    {25, 35, 105, 65, 0xFF00000F, 0, 0, "Test hint", 0, 1, 1, "Print image", "", "OKRA", 48, -1, -1,
+     "shell32.dll=143", dtInteger, 10, "", 0, 1},
+    {320, 125, 55, 60, 0xFF00000F, 8, 0, "", 0, 1, 1, "Push", "", "ICON1", 24, 1, 0, "", dtEmpty, 0,
+     "", 1, 0},
+    {160, 25, 135, 55, 0xFFFFFF, 0, -1, "", 0, 1, 0, "Screen clear", "", "ICON2", 32, -1, -1,
+     "shell32.dll=141", dtEmpty, 0, "", 2, 0},
+    {30, 155, 125, 35, 0xFF00000F, 0, 0, "", 0, 0, 0, "Setings folder", "", "ICON3", 24, -1, -1, "",
+     dtEmpty, 0, "", 1, 1},
+    {330, 25, 145, 85, 0xC0DCC0, 0, 10, "", 0, 1, 0, "Seting", "", "ICON4", 48, -1, -1, "", dtEmpty,
+     0, "", 0, 1},
+    {30, 195, 125, 35, 0xFF00000F, 8, 0, "", 0, 0, 0, "All setings", "", "OKRA", 24, 0, -1, "",
+     dtEmpty, 0, "", 0, 0},
+    {515, 120, 90, 55, 0xFFF2E6, 0, 10, "", fsBold, 1, 0, "Push", "", "ICON5", 48, -1, -1, "",
+     dtEmpty, 0, "", 0, 0},
+    {375, 125, 50, 60, 0xFF00000F, 0, 0, "", 0, 1, 1, "No", "Yes", "ICON6", 24, -1, -1, "", dtString,
+     0, "Test", 2, 0},
+    {515, 40, 50, 50, 0xFF00000F, 0, 0, "", 0, 1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0,
+     "", 0, 0},
+};
+
 }  // namespace
+
+std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
+    const ToolBtnRow& r = kToolBtns[row];
+    auto b = std::make_unique<TZKToolBtn>(MainForm->GetControl());
+    StandardSettings(*b);
+    b->SplitterMaker = NoSplitterMaker;
+    b->SplitterSize = 4;
+    b->SplitterColor = 0xFF00000F;
+    b->SplitterMinPrev = 0;
+    b->SplitterMinNext = 0;
+    b->Left = r.left;
+    b->Top = r.top;
+    b->Width = r.width;
+    b->Height = r.height;
+    b->Color = r.color;
+    b->Placement = r.placement;
+    b->TabOrder = r.tabOrder;
+    b->Hint = r.hint;
+    b->Font.Style = r.fontStyle;
+    b->TransparentBar = r.transparentBar;
+    b->CaptionLayout = r.captionLayout;
+    b->Caption = r.caption;
+    b->CheckedCaption = r.checkedCaption;
+    b->Icon = OwnedIcon(r.icon);
+    b->IconSize = r.iconSize;
+    b->ImageIndex = r.imageIndex;
+    b->CheckedImageIndex = r.checkedImageIndex;
+    b->IconSource = r.iconSource;
+    if (r.dataKind == dtInteger) SetInt(b->Data, r.dataInt);
+    if (r.dataKind == dtString) SetStr(b->Data, r.dataStr);
+    b->CheckMode = r.checkMode;
+    b->DropDown = r.dropDown;
+    b->Init();
+    return b;
+}
 
 void StandardSettings(TZKWin& e) {
     e.Placement = 0;
@@ -58,16 +139,54 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
 
     Placeholder = std::make_unique<TObject>();
 
+    ToolBtn1 = MakeToolBtn(0);
+    ToolBtn2 = MakeToolBtn(1);
+    ToolBtn3 = MakeToolBtn(2);
+    ToolBtn4 = MakeToolBtn(3);
+    ToolBtn5 = MakeToolBtn(4);
+    ToolBtn6 = MakeToolBtn(5);
+    ToolBtn7 = MakeToolBtn(6);
+    ToolBtn8 = MakeToolBtn(7);
+    ToolBtn9 = MakeToolBtn(8);
+
+    IconsManager = std::make_unique<TZKBtnIconsManager>();
+    IconsManager->Name = "my";
+    IconsManager->Size = 1;
+    IconsManager->LoadIcons(*NewStrListWithObjects(
+        "Icon\r\nIcon\r\nIcon",
+        {reinterpret_cast<intptr_t>(IconResource("ICON8")),
+         reinterpret_cast<intptr_t>(IconResource("ICON9")),
+         reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
+
     f.AttachHint(nullptr);
     f.AttachLayout(nullptr);
     f.AttachFormService(nullptr);
     f.FollowTarget = nullptr;
+    TZKToolBtn* const buttons[9] = {ToolBtn1.get(), ToolBtn2.get(), ToolBtn3.get(),
+                                    ToolBtn4.get(), ToolBtn5.get(), ToolBtn6.get(),
+                                    ToolBtn7.get(), ToolBtn8.get(), ToolBtn9.get()};
+    for (TZKToolBtn* b : buttons) {
+        b->AttachHint(nullptr);
+        b->AttachLayout(nullptr);
+        const bool usesSet = b == ToolBtn2.get() || b == ToolBtn6.get();
+        b->SetIconList(usesSet ? IconsManager->IconListRef() : nullptr);
+    }
 
     f.FormControl()->keyNavigation = true;
 }
 
 TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
     // The exact reverse of the creation order.
+    IconsManager.reset();
+    ToolBtn9.reset();
+    ToolBtn8.reset();
+    ToolBtn7.reset();
+    ToolBtn6.reset();
+    ToolBtn5.reset();
+    ToolBtn4.reset();
+    ToolBtn3.reset();
+    ToolBtn2.reset();
+    ToolBtn1.reset();
     Placeholder.reset();
     MainForm.reset();
     if (MainSchema == this) MainSchema = nullptr;

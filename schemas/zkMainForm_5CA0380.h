@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/zkMainForm.h"
+#include "elements/zkBtnIconsManager.h"
+#include "elements/zkToolBtn.h"
 
 struct TObject {};  // a plain object with no behaviour
 
@@ -16,6 +18,12 @@ public:
 
     std::unique_ptr<TObject> Placeholder;
     std::unique_ptr<TZKMainForm> MainForm;
+    std::unique_ptr<TZKToolBtn> ToolBtn1, ToolBtn2, ToolBtn3, ToolBtn4;
+    std::unique_ptr<TZKToolBtn> ToolBtn5, ToolBtn6, ToolBtn7, ToolBtn8, ToolBtn9;
+    std::unique_ptr<TZKBtnIconsManager> IconsManager;
+
+private:
+    std::unique_ptr<TZKToolBtn> MakeToolBtn(int row);
 };
 
 // The program's one schema, set as soon as its construction starts.

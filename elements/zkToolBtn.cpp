@@ -1,0 +1,282 @@
+#include "elements/zkToolBtn.h"
+
+#include <shellapi.h>
+
+#include "ui/Canvas.h"
+#include "ui/Form.h"
+
+namespace {
+// Posted to the toolbar after a release: the toolbar has then decided
+// whether the release completed a click.
+const UINT WM_SYNCSTATE = WM_APP + 0x51;
+}  // namespace
+
+TZKToolBtn::~TZKToolBtn() {
+    // The toolbar goes before Control, its parent; the own image list goes
+    // with this element (an icon set's list stays the set's).
+    ToolBar.reset();
+}
+
+void TZKToolBtn::Init() {
+    // 1-2: the own list and the push-button window.
+    Images = nullptr;
+    TControl::CreateArgs args;
+    args.className = "BUTTON";
+    args.style = 0x50011000;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE
+    Control = std::make_unique<TControl>(ParentControl, args);
+    if (!Control->Handle()) return;
+
+    ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
+    Ctl3D = 1;
+
+    TToolbar::Options o;
+    o.textBelow = CaptionLayout == 1;
+    o.flat = FlatStyle != 0;
+    o.align = Align <= alClient ? static_cast<TAlign>(Align) : alNone;
+    std::vector<std::string> buttons;
+    if (CheckMode <= 2) buttons.push_back(ButtonText);
+    ToolBar = std::make_unique<TToolbar>(Control.get(), o, buttons, 0);
+    ToolBar->SetAlign(alClient);
+
+    ToolBar->onDropDown = TMethod<void(TToolbar*, int)>::Of<&TZKToolBtn::ToolbarDropDown>(this);
+    ToolBar->onButtonClick = TMethod<void(TToolbar*, int)>::Of<&TZKToolBtn::ToolbarClick>(this);
+    Control->onClick = TNotifySlot::Of<&TZKToolBtn::ControlClick>(this);
+    Control->onKeyDown = TKeySlot::Of<&TZKToolBtn::KeyDown>(this);
+    Control->onKeyUp = TKeySlot::Of<&TZKToolBtn::KeyUp>(this);
+    ToolBar->onResize = TNotifySlot::Of<&TZKToolBtn::ToolbarResized>(this);
+
+    TooltipText = Hint;
+    if (!TooltipText.empty()) ToolBar->SetTooltip(0, TooltipText);
+
+    if (ColorToRGB(Color) != ColorToRGB(0x8000000F)) {
+        Control->onErase = TPaintSlot::Of<&TZKToolBtn::PaintBackground>(this);
+        Control->onPaint = TPaintSlot::Of<&TZKToolBtn::Paint>(this);
+    }
+
+    if (CaptionLayout == 1) {
+        ToolBar->SetStyle(0x50000921);
+        ToolBar->SetExStyle(WS_EX_NOPARENTNOTIFY);
+    } else {
+        ToolBar->SetStyle(0x56001948);
+        ToolBar->SetExStyle(WS_EX_CONTROLPARENT);
+    }
+
+    ownImages_.width = ownImages_.height = IconSize;
+    ownImages_.flags = ILC_COLOR32 | ILC_MASK;
+    ownImages_.initial = 0;
+    ownImages_.grow = 1;
+    ownImages_.bkColor = ColorToRGB(Color);
+    ownImages_.setBkColor = true;
+
+    // The element owns Icon from here: used or not, it goes with the holder.
+    IconHandle holder(Icon);
+    Icon = nullptr;
+    if (!IconSource.empty()) {
+        std::string rest = IconSource, file;
+        CutToken(rest, '=', file);
+        const int number = StrToIntPrefix(rest);
+        HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(number));
+        // 1 means "not an icon file"; neither that nor 0 is an icon.
+        if (reinterpret_cast<uintptr_t>(extracted) > 1) {
+            IconHandle owned(extracted);  // the list copies it; ours to destroy
+            ownImages_.Add(owned.Get());
+        }
+    } else if (holder) {
+        ownImages_.Add(holder.Get());
+    }
+    Images = ownImages_.Handle();
+    ToolBar->SetImageList(Images);
+
+    if (TransparentBar == 1) ToolBar->SetTransparent(true);
+
+    ToolBar->onMouseDown = TMouseSlot::Of<&TZKToolBtn::BarMouseDown>(this);
+    ToolBar->onMouseMove = TMouseSlot::Of<&TZKToolBtn::BarMouseMove>(this);
+    ToolBar->onMouseUp = TMouseSlot::Of<&TZKToolBtn::BarMouseUp>(this);
+    ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
+
+    TZKWin::Init();
+
+    ToolBar->CopyFont(*Control);
+    Control->SetHeight(ToolBar->ItemRect(0).bottom);
+    ToolBar->SetEnabled(Control->Enabled());
+    FitButton();
+}
+
+void TZKToolBtn::FitButton() {
+    if (!ToolBar || ToolBar->ButtonCount() == 0) return;
+    TBBUTTONINFOA bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    SendMessageA(ToolBar->Handle(), TB_GETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    bi.cx = static_cast<WORD>(Control->Width());
+    bi.fsStyle &= ~BTNS_AUTOSIZE;
+    SendMessageA(ToolBar->Handle(), TB_SETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
+    const TRect r = ToolBar->ItemRect(0);
+    Control->SetHeight(r.Height());
+    ToolBar->Invalidate();
+}
+
+void TZKToolBtn::SetIconList(HIMAGELIST* ref) {
+    if (!ref || !*ref || !ToolBar) return;
+    Images = *ref;
+    ToolBar->SetImageList(Images);
+    ToolBar->SetImage(0, ImageIndex);
+}
+
+void TZKToolBtn::ShowText(const std::string& text) {
+    ToolBar->SetButtonText(0, text);
+    FitButton();
+}
+
+void TZKToolBtn::ShowImage(int image) {
+    TData d;
+    SetInt(d, image);
+    SetImage(d, 0);
+}
+
+void TZKToolBtn::SetImage(TData& data, uint16_t) {
+    if (!ToolBar) return;
+    ToolBar->SetImage(0, DataToInt(data));
+    FitButton();
+}
+
+void TZKToolBtn::SetEnabled(TData& data, uint16_t) {
+    if (!Control) return;
+    const bool on = DataIsTrue(data);
+    Control->SetEnabled(on);
+    if (ToolBar) ToolBar->EnableButton(0, on);
+    Control->Invalidate();
+}
+
+void TZKToolBtn::GetChecked(TData& data, uint16_t) {
+    SetInt(data, ToolBar && ToolBar->ButtonCount() > 0 && ToolBar->Checked(0) ? 1 : 0);
+}
+
+void TZKToolBtn::DoClick() { FireRef(onClick, Data); }
+
+void TZKToolBtn::DoDropDown() {
+    DropDownOpen = 1;
+    POINT p{Control->Left(), Control->Top()};
+    ClientToScreen(Control->Handle(), &p);
+    const int32_t x = p.x - Control->Left();
+    const int32_t y = p.y - Control->Top() + Control->Height();
+    FireInt(onDropDown, static_cast<int32_t>((uint32_t(y) << 16) + uint32_t(x)));
+}
+
+void TZKToolBtn::ShowState(bool checked, bool image) {
+    std::string text;
+    if (Control->Enabled() && CaptionOfState(checked, Caption, CheckedCaption, text)) ShowText(text);
+    int32_t index;
+    if (image && Control->Enabled() && ImageOfState(checked, ImageIndex, CheckedImageIndex, index))
+        ShowImage(index);
+}
+
+// ---- the toolbar's mouse ----
+
+void TZKToolBtn::BarMouseDown(TControl*, TMouseEvent& e) {
+    if (!Control->Enabled()) return;
+    Control->Focus();
+    Control->Invalidate();
+    if (Control->onMouseDown) Control->onMouseDown(Control.get(), e);
+}
+
+void TZKToolBtn::BarMouseMove(TControl*, TMouseEvent& e) {
+    if (Control->onMouseMove) Control->onMouseMove(Control.get(), e);
+}
+
+bool TZKToolBtn::WillClick(const TMouseEvent& e) const {
+    // The toolbar completes a click only for the left button released over
+    // the button it pressed.
+    if (e.button != 1) return false;
+    const LRESULT state = SendMessageA(ToolBar->Handle(), TB_GETSTATE, ToolBar->CommandOf(0), 0);
+    if (state == -1 || !(state & TBSTATE_PRESSED)) return false;
+    const TRect r = ToolBar->ItemRect(0);
+    return e.x >= r.left && e.x < r.right && e.y >= r.top && e.y < r.bottom;
+}
+
+void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
+    if (CheckMode == 0) return;
+    if (DropDownOpen == 1) {
+        DropDownOpen = 0;
+        return;
+    }
+    const bool next = !ToolBar->Checked(0);
+    const bool clicks = WillClick(e);
+    if (clicks && Control->Enabled()) {
+        std::string text;
+        if (CaptionOfState(next, Caption, CheckedCaption, text)) ShowText(text);
+    }
+    if (CheckedImageIndex >= 0) {
+        if (Control->onMouseUp) Control->onMouseUp(Control.get(), e);
+        int32_t index;
+        if (clicks && Control->Enabled() && ImageOfState(next, ImageIndex, CheckedImageIndex, index))
+            ShowImage(index);
+        Control->Invalidate();
+    }
+    // Whatever the toolbar makes of this release, caption and image follow
+    // the state it holds afterwards.
+    PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, 0, 0);
+}
+
+bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
+    if (msg.message != WM_SYNCSTATE) return false;
+    if (CheckMode != 0 && ToolBar->ButtonCount() > 0 && Control->Enabled()) {
+        const bool checked = ToolBar->Checked(0);
+        std::string text;
+        if (CaptionOfState(checked, Caption, CheckedCaption, text) && ToolBar->ButtonText(0) != text)
+            ShowText(text);
+        int32_t index;
+        if (ImageOfState(checked, ImageIndex, CheckedImageIndex, index)) {
+            TBBUTTONINFOA bi{};
+            bi.cbSize = sizeof bi;
+            bi.dwMask = TBIF_IMAGE | TBIF_BYINDEX;
+            SendMessageA(ToolBar->Handle(), TB_GETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
+            if (bi.iImage != index) ShowImage(index);
+        }
+    }
+    result = 0;
+    return true;
+}
+
+// ---- keys ----
+
+void TZKToolBtn::KeyDown(TControl*, TKeyEvent& e) {
+    if (e.key == VK_SPACE && Control->Enabled() && CheckMode != 0) {
+        ToolBar->SetChecked(0, !ToolBar->Checked(0));
+        Control->Invalidate();
+    } else if (e.key == VK_DOWN) {
+        DoDropDown();
+    }
+}
+
+void TZKToolBtn::KeyUp(TControl*, TKeyEvent& e) {
+    if (e.key != VK_SPACE || !Control->Enabled() || CheckMode == 0) return;
+    const bool checked = ToolBar->Checked(0);
+    std::string text;
+    if (CaptionOfState(checked, Caption, CheckedCaption, text)) ShowText(text);
+    int32_t index;
+    if (ImageOfState(checked, ImageIndex, CheckedImageIndex, index)) {
+        ShowImage(index);
+        Control->Invalidate();
+    }
+}
+
+// ---- own painting ----
+
+void TZKToolBtn::PaintBackground(TControl*, HDC dc) {
+    TCanvas canvas(dc);
+    const TRect r = Control->ClientRect();
+    canvas.SetBrushColor(Color);
+    canvas.FillRect(r);
+    canvas.SetPenColor(0x808080);
+    canvas.Rectangle(r);
+}
+
+void TZKToolBtn::Paint(TControl*, HDC dc) {
+    TForm* form = Control->Form();
+    if (!form || form->currentControl != Control.get() || !Control->Enabled() || TabOrder < 0) return;
+    TCanvas canvas(dc);
+    const TRect r = Control->ClientRect();
+    DrawDottedFrame(canvas, {r.left + 2, r.top + 2, r.right - 3, r.bottom - 3}, 0);
+}

@@ -1,0 +1,67 @@
+// TZKToolBtn: one flat toolbar-style button with an image and a caption,
+// optionally a check button with a second caption and image, optionally with
+// a drop-down arrow. Control is a push-button window holding the toolbar.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "elements/ToolBtnRules.h"
+#include "runtime/Win.h"
+#include "ui/ImageList.h"
+#include "ui/Toolbar.h"
+
+class TZKToolBtn : public TZKWin {
+public:
+    explicit TZKToolBtn(TControl* parent) : TZKWin(parent) {}
+    ~TZKToolBtn() override;
+
+    std::string ButtonText;   // the text with marks built by Init
+    std::string TooltipText;
+    HIMAGELIST Images = nullptr;  // the list the toolbar shows now
+    std::unique_ptr<TToolbar> ToolBar;
+    uint8_t DropDownOpen = 0;
+
+    std::string Caption;
+    HICON Icon = nullptr;  // handed over: destroyed by Init once copied
+    int32_t IconSize = 0;
+    uint8_t CaptionLayout = 0;
+    std::string IconSource;
+    TData Data;
+    uint8_t TransparentBar = 0;
+    int32_t ImageIndex = 0;
+    int32_t CheckedImageIndex = 0;
+    uint8_t CheckMode = 0;
+    uint8_t DropDown = 0;
+    std::string CheckedCaption;
+    TEventPoint onClick, onDropDown;
+
+    void Init() override;
+    void FitButton();
+    void SetIconList(HIMAGELIST* ref);
+    void SetImage(TData& data, uint16_t index);
+    void SetEnabled(TData& data, uint16_t index);
+    void GetChecked(TData& data, uint16_t index);
+
+private:
+    void DoClick();
+    void DoDropDown();
+    void ToolbarClick(TToolbar*, int) { DoClick(); }
+    void ToolbarDropDown(TToolbar*, int) { DoDropDown(); }
+    void ControlClick(TControl*) { DoClick(); }
+    void ToolbarResized(TControl*) { FitButton(); }
+    void BarMouseDown(TControl* sender, TMouseEvent& e);
+    void BarMouseMove(TControl* sender, TMouseEvent& e);
+    void BarMouseUp(TControl* sender, TMouseEvent& e);
+    void KeyDown(TControl* sender, TKeyEvent& e);
+    void KeyUp(TControl* sender, TKeyEvent& e);
+    bool BarMessage(TMsg& msg, LRESULT& result);
+    void PaintBackground(TControl* sender, HDC dc);
+    void Paint(TControl* sender, HDC dc);
+    void ShowState(bool checked, bool image);  // caption and image of a state
+    void ShowText(const std::string& text);
+    void ShowImage(int image);
+    bool WillClick(const TMouseEvent& e) const;
+
+    TImageList ownImages_;
+};

@@ -1,0 +1,144 @@
+#include "ui/Toolbar.h"
+
+#include "ui/ToolbarText.h"
+
+namespace {
+
+TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
+    TControl::CreateArgs a;
+    a.className = TOOLBARCLASSNAMEA;
+    a.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN |
+              CCS_NODIVIDER | TBSTYLE_TOOLTIPS | TBSTYLE_TRANSPARENT |
+              (o.textBelow ? 0 : TBSTYLE_LIST) | (o.flat ? TBSTYLE_FLAT : 0);
+    return a;
+}
+
+// Command identifiers of toolbar buttons; nobody looks at their values.
+int g_nextCommand = 100;
+
+}  // namespace
+
+TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,
+                   int imageIndex)
+    : TControl(parent, ToolbarArgs(options)) {
+    HWND h = Handle();
+    if (!h) return;
+    SendMessageA(h, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(h, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    for (const std::string& text : buttons) {
+        TButtonSpec spec = ParseButtonText(text);
+        TBBUTTON b{};
+        b.idCommand = g_nextCommand++;
+        if (spec.separator) {
+            b.fsStyle = BTNS_SEP;
+        } else {
+            b.iBitmap = imageIndex;
+            b.fsStyle = spec.style;
+            b.fsState = spec.state;
+            b.iString = -1;
+            if (!spec.text.empty()) {
+                std::string strings = spec.text;
+                strings.push_back('\0');  // TB_ADDSTRING takes a list ending in two NULs
+                b.iString = SendMessageA(h, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(strings.c_str()));
+            }
+        }
+        SendMessageA(h, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+        tooltips_.emplace_back();
+    }
+    SetAlign(options.align);
+}
+
+int TToolbar::ButtonCount() const { return static_cast<int>(SendMessageA(Handle(), TB_BUTTONCOUNT, 0, 0)); }
+
+int TToolbar::CommandOf(int index) const {
+    TBBUTTON b{};
+    return SendMessageA(Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b)) ? b.idCommand : -1;
+}
+
+int TToolbar::IndexOf(int command) const {
+    return static_cast<int>(SendMessageA(Handle(), TB_COMMANDTOINDEX, command, 0));
+}
+
+void TToolbar::SetTooltip(int index, const std::string& text) {
+    if (index >= 0 && index < static_cast<int>(tooltips_.size())) tooltips_[index] = text;
+}
+
+std::string TToolbar::ButtonText(int index) const {
+    char buf[512] = {};
+    TBBUTTONINFOA bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_TEXT | TBIF_BYINDEX;
+    bi.pszText = buf;
+    bi.cchText = sizeof buf;
+    SendMessageA(Handle(), TB_GETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
+    return buf;
+}
+
+void TToolbar::SetButtonText(int index, const std::string& text) {
+    TBBUTTONINFOA bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_TEXT | TBIF_BYINDEX;
+    bi.pszText = const_cast<char*>(text.c_str());
+    SendMessageA(Handle(), TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
+}
+
+bool TToolbar::Checked(int index) const {
+    return SendMessageA(Handle(), TB_ISBUTTONCHECKED, CommandOf(index), 0) != 0;
+}
+
+void TToolbar::SetChecked(int index, bool on) {
+    SendMessageA(Handle(), TB_CHECKBUTTON, CommandOf(index), MAKELPARAM(on ? 1 : 0, 0));
+}
+
+void TToolbar::EnableButton(int index, bool on) {
+    SendMessageA(Handle(), TB_ENABLEBUTTON, CommandOf(index), MAKELPARAM(on ? 1 : 0, 0));
+}
+
+void TToolbar::SetImage(int index, int image) {
+    SendMessageA(Handle(), TB_CHANGEBITMAP, CommandOf(index), MAKELPARAM(image, 0));
+}
+
+void TToolbar::SetImageList(HIMAGELIST list) {
+    SendMessageA(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
+}
+
+TRect TToolbar::ItemRect(int index) const {
+    RECT r{};
+    SendMessageA(Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (msg == WM_COMMAND) {
+        int index = IndexOf(LOWORD(wp));
+        if (index >= 0 && onButtonClick) onButtonClick(this, index);
+        result = 0;
+        return true;
+    }
+    if (msg != WM_NOTIFY) return TControl::HandleReflected(msg, wp, lp, result);
+    const NMHDR* nm = reinterpret_cast<const NMHDR*>(lp);
+    switch (nm->code) {
+    case TBN_DROPDOWN: {
+        const NMTOOLBARA* tb = reinterpret_cast<const NMTOOLBARA*>(lp);
+        int index = IndexOf(tb->iItem);
+        if (index >= 0 && onDropDown) onDropDown(this, index);
+        result = TBDDRET_DEFAULT;
+        return true;
+    }
+    case TBN_GETINFOTIPA: {
+        NMTBGETINFOTIPA* tip = reinterpret_cast<NMTBGETINFOTIPA*>(lp);
+        int index = IndexOf(tip->iItem);
+        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
+            lstrcpynA(tip->pszText, tooltips_[index].c_str(), tip->cchTextMax);
+        return true;
+    }
+    case TBN_GETINFOTIPW: {
+        NMTBGETINFOTIPW* tip = reinterpret_cast<NMTBGETINFOTIPW*>(lp);
+        int index = IndexOf(tip->iItem);
+        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
+            MultiByteToWideChar(CP_ACP, 0, tooltips_[index].c_str(), -1, tip->pszText, tip->cchTextMax);
+        return true;
+    }
+    }
+    return false;
+}

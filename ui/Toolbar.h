@@ -1,0 +1,42 @@
+// The common-controls toolbar, made from button texts with marks (see
+// ToolbarText.h), with its click, drop-down and tooltip notifications as slots.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+class TToolbar : public TControl {
+public:
+    struct Options {
+        bool textBelow = false;  // else text beside the image (TBSTYLE_LIST)
+        bool flat = false;
+        TAlign align = alNone;
+    };
+    // One button per text; every button shows image `imageIndex`.
+    TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,
+             int imageIndex);
+
+    int ButtonCount() const;
+    int CommandOf(int index) const;
+    void SetTooltip(int index, const std::string& text);
+    std::string ButtonText(int index) const;
+    void SetButtonText(int index, const std::string& text);
+    bool Checked(int index) const;
+    void SetChecked(int index, bool on);
+    void EnableButton(int index, bool on);
+    void SetImage(int index, int image);
+    void SetImageList(HIMAGELIST list);
+    TRect ItemRect(int index) const;
+
+    // A completed click on a button, and a press on a drop-down arrow.
+    TMethod<void(TToolbar*, int index)> onButtonClick, onDropDown;
+
+protected:
+    bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+private:
+    int IndexOf(int command) const;
+    std::vector<std::string> tooltips_;  // by button index
+};
