@@ -1,0 +1,40 @@
+#include "ui/MenuTemplate.h"
+
+std::vector<TMenuItemSpec> ParseMenuTemplate(const std::vector<std::string>& lines) {
+    std::vector<TMenuItemSpec> items;
+    std::vector<int> open;  // items whose submenus are being filled
+    for (const std::string& line : lines) {
+        if (line.empty()) break;
+        if (line == "(") {
+            // Opens the submenu of the item just before, if there is one.
+            if (!items.empty() && items.back().kind != TMenuItemSpec::Separator) {
+                items.back().hasSubmenu = true;
+                open.push_back(static_cast<int>(items.size()) - 1);
+            }
+            continue;
+        }
+        if (line == ")") {
+            if (!open.empty()) open.pop_back();
+            continue;
+        }
+        TMenuItemSpec it;
+        it.parent = open.empty() ? -1 : open.back();
+        if (line == "-") {
+            it.kind = TMenuItemSpec::Separator;
+        } else if (line[0] == '-' || line[0] == '+') {
+            it.checked = line[0] == '+';
+            size_t from = 1;
+            if (line.size() > 1 && line[1] == '!') {
+                it.kind = TMenuItemSpec::Radio;
+                from = 2;
+            } else {
+                it.kind = TMenuItemSpec::Check;
+            }
+            it.caption = line.substr(from);
+        } else {
+            it.caption = line;
+        }
+        items.push_back(it);
+    }
+    return items;
+}
