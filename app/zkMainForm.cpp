@@ -30,8 +30,8 @@ TZKMainForm::TZKMainForm(TControl* parent) : TZKWin(parent) {
 }
 
 TZKMainForm::~TZKMainForm() {
-    if (Control) {
-        int i = FollowerForms.IndexOfObject(reinterpret_cast<intptr_t>(Control->Handle()));
+    if (followerHandle_) {
+        int i = FollowerForms.IndexOfObject(reinterpret_cast<intptr_t>(followerHandle_));
         if (i >= 0) FollowerForms.Delete(i);
     }
     // The form goes before the application window that owns it.
@@ -54,8 +54,23 @@ void TZKMainForm::SetBorderStyle(int n) {
     Control->SetExStyle((Control->ExStyle() & 0xFFFFFE7Eu) | ex);
 }
 
+namespace {
+// What the platform shows for c: its own icon, else the application's, else
+// the program's MAINICON. Always a copy, since the form frees what it holds.
+HICON InheritedIcon(const TControl& c) {
+    auto big = [](HWND h) {
+        return h ? reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0)) : nullptr;
+    };
+    HICON icon = big(c.Handle());
+    if (!icon && Applet) icon = big(Applet->Handle());
+    if (!icon) icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    return icon ? CopyIcon(icon) : nullptr;
+}
+}  // namespace
+
 void TZKMainForm::SetIcon(HICON icon) {
     if (IsAppMain && Applet) Applet->SetIcon(icon);
+    if (!icon && ParentControl) icon = InheritedIcon(*ParentControl);
     FormControl()->SetIcon(icon);
 }
 
@@ -76,7 +91,10 @@ void TZKMainForm::AttachFormService(TFormService* intf) {
 void TZKMainForm::Init() {
     const uint8_t visible = Visible;
     Visible = 0;
-    if (!IsAppMain) FollowerForms.Add("", reinterpret_cast<intptr_t>(Control->Handle()));
+    if (!IsAppMain) {
+        followerHandle_ = Control->Handle();
+        FollowerForms.Add("", reinterpret_cast<intptr_t>(followerHandle_));
+    }
     TZKWin::Init();
     if (PositionRoutine) PositionRoutine(false);
     if (!PositionKey.empty()) {

@@ -75,6 +75,9 @@ private:
     bool CloseRequest(bool ask);  // true: handled, the form stays as it is
     void PostToFollowers();
     std::unique_ptr<TApplication> app_;  // when this form made it
+    // The handle put into FollowerForms: the control forgets it when the
+    // application window takes ours down first.
+    HWND followerHandle_ = nullptr;
     uint8_t appliedAlpha_ = 255;
 };
 

@@ -47,9 +47,17 @@ add_library(toolbtn_core STATIC
   ui/ImageList.cpp
   ui/Canvas.cpp
   ui/Toolbar.cpp
+  ui/Menu.cpp
+  ui/Bitmap.cpp
+  ui/StdControls.cpp
   runtime/Win.cpp
   elements/zkToolBtn.cpp
   elements/zkBtnIconsManager.cpp
+  elements/zkPopupMenu.cpp
+  elements/zkButton.cpp
+  elements/zkDoData.cpp
+  elements/zkCheckBox.cpp
+  elements/zkLabel.cpp
   app/zkMainForm.cpp
   schemas/zkMainForm_5CA0380.cpp)
 target_compile_options(toolbtn_core PRIVATE ${NO_EH})

@@ -18,6 +18,11 @@ TZKToolBtn::~TZKToolBtn() {
 }
 
 void TZKToolBtn::Init() {
+    // The element owns Icon from here: used or not, it goes with the holder,
+    // also when there is no window to put it on.
+    IconHandle holder(Icon);
+    Icon = nullptr;
+
     // 1-2: the own list and the push-button window.
     Images = nullptr;
     TControl::CreateArgs args;
@@ -68,9 +73,6 @@ void TZKToolBtn::Init() {
     ownImages_.bkColor = ColorToRGB(Color);
     ownImages_.setBkColor = true;
 
-    // The element owns Icon from here: used or not, it goes with the holder.
-    IconHandle holder(Icon);
-    Icon = nullptr;
     if (!IconSource.empty()) {
         std::string rest = IconSource, file;
         CutToken(rest, '=', file);
@@ -95,6 +97,9 @@ void TZKToolBtn::Init() {
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
 
     TZKWin::Init();
+    // The base's flat look is a plain border; the button's frame is its own
+    // painting, over the whole window.
+    if (Control->Style() & WS_BORDER) Control->SetStyle(Control->Style() & ~WS_BORDER);
 
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);
@@ -143,7 +148,7 @@ void TZKToolBtn::SetImage(TData& data, uint16_t) {
 
 void TZKToolBtn::SetEnabled(TData& data, uint16_t) {
     if (!Control) return;
-    const bool on = DataIsTrue(data);
+    const bool on = DataToInt(data) != 0;
     Control->SetEnabled(on);
     if (ToolBar) ToolBar->EnableButton(0, on);
     Control->Invalidate();
@@ -201,7 +206,8 @@ void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
         DropDownOpen = 0;
         return;
     }
-    const bool next = !ToolBar->Checked(0);
+    const bool before = ToolBar->Checked(0);
+    const bool next = !before;
     const bool clicks = WillClick(e);
     if (clicks && Control->Enabled()) {
         std::string text;
@@ -214,28 +220,22 @@ void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
             ShowImage(index);
         Control->Invalidate();
     }
-    // Whatever the toolbar makes of this release, caption and image follow
-    // the state it holds afterwards.
-    PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, 0, 0);
+    // The toolbar decides after this handler. If it did not do what we
+    // guessed, the posted check shows the state it holds; a right-button
+    // release or a press dragged off stays unseen otherwise.
+    PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, clicks ? 1 : 0);
 }
 
 bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
     if (msg.message != WM_SYNCSTATE) return false;
-    if (CheckMode != 0 && ToolBar->ButtonCount() > 0 && Control->Enabled()) {
-        const bool checked = ToolBar->Checked(0);
-        std::string text;
-        if (CaptionOfState(checked, Caption, CheckedCaption, text) && ToolBar->ButtonText(0) != text)
-            ShowText(text);
-        int32_t index;
-        if (ImageOfState(checked, ImageIndex, CheckedImageIndex, index)) {
-            TBBUTTONINFOA bi{};
-            bi.cbSize = sizeof bi;
-            bi.dwMask = TBIF_IMAGE | TBIF_BYINDEX;
-            SendMessageA(ToolBar->Handle(), TB_GETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
-            if (bi.iImage != index) ShowImage(index);
-        }
-    }
     result = 0;
+    if (CheckMode == 0 || ToolBar->ButtonCount() == 0) return true;
+    const bool checked = ToolBar->Checked(0);
+    const bool toggled = checked != (msg.wParam != 0), guessed = msg.lParam != 0;
+    if (toggled != guessed) {
+        ShowState(checked, true);
+        Control->Invalidate();
+    }
     return true;
 }
 

@@ -108,6 +108,9 @@ void TZKWin::Init() {
     SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOOWNERZORDER);
     c->SetVisible(Visible != 0);
+    // The hide above went round the alignment: let the parent place its
+    // aligned children again.
+    if (c->align != alNone && c->Parent()) c->Parent()->Realign();
 
     if (Placement == 2) {
         rbText_ = RebarText;

@@ -143,11 +143,76 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     ToolBtn2 = MakeToolBtn(1);
     ToolBtn3 = MakeToolBtn(2);
     ToolBtn4 = MakeToolBtn(3);
+
+    PopupMenu = std::make_unique<TZKPopupMenu>(f.GetControl());
+    PopupMenu->SetItems("Test1\r\nTest2\r\nTest3");
+    PopupMenu->BitmapTransparent = 1;
+
     ToolBtn5 = MakeToolBtn(4);
     ToolBtn6 = MakeToolBtn(5);
     ToolBtn7 = MakeToolBtn(6);
     ToolBtn8 = MakeToolBtn(7);
     ToolBtn9 = MakeToolBtn(8);
+
+    Button = std::make_unique<TZKButton>(f.GetControl());
+    {
+        TZKButton& b = *Button;
+        const uint32_t inherited = b.Color;  // the button keeps the colour it took from the form
+        StandardSettings(b);
+        b.Color = inherited;
+        b.Left = 165;
+        b.Top = 110;
+        b.Width = 105;
+        b.Height = 20;
+        b.Caption = "Get checked";
+        b.FlatStyle = 0;
+        b.Default = 0;
+        b.ShowIcon = 0;
+        b.SetIcon(OwnedIcon("OKRA"));
+        b.ShellIconIndex = -1;
+        b.SplitButton = 0;
+        b.Init();
+    }
+
+    DoData = std::make_unique<TZKDoData>();
+
+    CheckBox = std::make_unique<TZKCheckBox>(f.GetControl());
+    {
+        TZKCheckBox& c = *CheckBox;
+        StandardSettings(c);
+        c.Left = 515;
+        c.Top = 185;
+        c.Width = 110;
+        c.Height = 20;
+        c.Transparent = 0;
+        c.SetChecked(0);  // 0 checks it
+        c.SetCaption("Enabled/Disabled");
+        c.FlatStyle = 0;
+        c.Init();
+    }
+
+    Label = std::make_unique<TZKLabel>(f.GetControl());
+    {
+        TZKLabel& l = *Label;
+        StandardSettings(l);
+        l.SplitterMaker = NoSplitterMaker;
+        l.SplitterSize = 4;
+        l.SplitterColor = 0xFF00000F;
+        l.SplitterMinPrev = 0;
+        l.SplitterMinNext = 0;
+        l.Left = 250;
+        l.Top = 160;
+        l.Width = 10;
+        l.Height = 17;
+        l.Transparent = 0;
+        l.Caption = "0";
+        l.SetAutoSize(1);
+        l.SetAlignment(0);
+        l.HoverColor = 0;
+        l.HoverUnderline = 0;
+        l.CaptionOnClick = 0;
+        l.Init();
+    }
 
     IconsManager = std::make_unique<TZKBtnIconsManager>();
     IconsManager->Name = "my";
@@ -157,6 +222,14 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
         {reinterpret_cast<intptr_t>(IconResource("ICON8")),
          reinterpret_cast<intptr_t>(IconResource("ICON9")),
          reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
+
+    BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn1->onDropDown, PopupMenu.get());
+    BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn4->onDropDown, PopupMenu.get());
+    BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn5->onDropDown, PopupMenu.get());
+    BindPoint<&TZKDoData::Send>(0, Button->onClick, DoData.get());
+    BindPoint<&TZKLabel::SetText>(0, DoData->onData, Label.get());
+    BindPoint<&TZKToolBtn::GetChecked>(0, DoData->DataSource, ToolBtn3.get());
+    BindPoint<&TZKToolBtn::SetEnabled>(0, CheckBox->onCheck, ToolBtn7.get());
 
     f.AttachHint(nullptr);
     f.AttachLayout(nullptr);
@@ -171,6 +244,11 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
         const bool usesSet = b == ToolBtn2.get() || b == ToolBtn6.get();
         b->SetIconList(usesSet ? IconsManager->IconListRef() : nullptr);
     }
+    TZKWin* const others[3] = {Button.get(), CheckBox.get(), Label.get()};
+    for (TZKWin* e : others) {
+        e->AttachHint(nullptr);
+        e->AttachLayout(nullptr);
+    }
 
     f.FormControl()->keyNavigation = true;
 }
@@ -178,11 +256,16 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
 TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
     // The exact reverse of the creation order.
     IconsManager.reset();
+    Label.reset();
+    CheckBox.reset();
+    DoData.reset();
+    Button.reset();
     ToolBtn9.reset();
     ToolBtn8.reset();
     ToolBtn7.reset();
     ToolBtn6.reset();
     ToolBtn5.reset();
+    PopupMenu.reset();
     ToolBtn4.reset();
     ToolBtn3.reset();
     ToolBtn2.reset();

@@ -5,6 +5,11 @@
 
 #include "app/zkMainForm.h"
 #include "elements/zkBtnIconsManager.h"
+#include "elements/zkButton.h"
+#include "elements/zkCheckBox.h"
+#include "elements/zkDoData.h"
+#include "elements/zkLabel.h"
+#include "elements/zkPopupMenu.h"
 #include "elements/zkToolBtn.h"
 
 struct TObject {};  // a plain object with no behaviour
@@ -19,7 +24,12 @@ public:
     std::unique_ptr<TObject> Placeholder;
     std::unique_ptr<TZKMainForm> MainForm;
     std::unique_ptr<TZKToolBtn> ToolBtn1, ToolBtn2, ToolBtn3, ToolBtn4;
+    std::unique_ptr<TZKPopupMenu> PopupMenu;
     std::unique_ptr<TZKToolBtn> ToolBtn5, ToolBtn6, ToolBtn7, ToolBtn8, ToolBtn9;
+    std::unique_ptr<TZKButton> Button;
+    std::unique_ptr<TZKDoData> DoData;
+    std::unique_ptr<TZKCheckBox> CheckBox;
+    std::unique_ptr<TZKLabel> Label;
     std::unique_ptr<TZKBtnIconsManager> IconsManager;
 
 private:

@@ -27,6 +27,16 @@ void TApplication::SetIcon(HICON icon) {
 }
 
 bool TApplication::PreTranslate(MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+        // Enter presses the form's default button, wherever the focus is on it.
+        TControl* c = nullptr;
+        for (HWND h = msg.hwnd; h && !c; h = GetParent(h)) c = TControl::FromHandle(h);
+        TForm* f = c ? c->Form() : nullptr;
+        if (f && f->DefaultButton() && IsWindowEnabled(f->DefaultButton()->Handle())) {
+            SendMessageA(f->DefaultButton()->Handle(), BM_CLICK, 0, 0);
+            return false;
+        }
+    }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
         TControl* c = nullptr;
         for (HWND h = msg.hwnd; h && !c; h = GetParent(h)) c = TControl::FromHandle(h);

@@ -268,6 +268,8 @@ void TControl::SetTabOrder(int order) {
 }
 
 void TControl::SetTabStop(bool on) {
+    // On a top-level window the tab-stop bit is the maximise box.
+    if (IsForm() || !parent_) return;
     DWORD s = Style();
     SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(on ? (s | WS_TABSTOP) : (s & ~WS_TABSTOP)));
 }
@@ -401,6 +403,11 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         if (TForm* f = Form(); f && f != this) f->currentControl = this;
         return false;
     case WM_ERASEBKGND:
+        if (transparent && parent_) {
+            PaintParentUnder(reinterpret_cast<HDC>(wp));
+            result = 1;
+            return true;
+        }
         if (onErase) {
             onErase(this, reinterpret_cast<HDC>(wp));
             result = 1;
@@ -424,6 +431,13 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return true;
         }
         return false;
+    case WM_PRINTCLIENT:
+        // Drawing into someone else's DC: a transparent child asks for our picture.
+        if (onPaint) {
+            onPaint(this, reinterpret_cast<HDC>(wp));
+            return true;
+        }
+        return false;
     case WM_COMMAND:
         if (lp) {
             if (TControl* c = FromHandle(reinterpret_cast<HWND>(lp)))
@@ -442,6 +456,18 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     default:
         return false;
     }
+}
+
+void TControl::PaintParentUnder(HDC dc) {
+    // The parent's background and picture, shifted so that they line up with
+    // this control's place in it.
+    POINT origin{0, 0};
+    MapWindowPoints(Handle(), parent_->Handle(), &origin, 1);
+    POINT old;
+    OffsetWindowOrgEx(dc, origin.x, origin.y, &old);
+    SendMessageA(parent_->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageA(parent_->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SetWindowOrgEx(dc, old.x, old.y, nullptr);
 }
 
 bool TControl::HandleReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {

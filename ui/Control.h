@@ -181,6 +181,7 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     bool MouseMessage(UINT msg, WPARAM wp, LPARAM lp);
     void Detach();  // the window is gone
+    void PaintParentUnder(HDC dc);
 
     WindowHandle wnd_;
     TControl* parent_ = nullptr;

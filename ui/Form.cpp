@@ -45,6 +45,7 @@ void TForm::AddMember(TControl* c) {
 void TForm::RemoveMember(TControl* c) {
     members_.erase(std::remove(members_.begin(), members_.end(), c), members_.end());
     if (currentControl == c) currentControl = nullptr;
+    if (defaultButton_ == c) defaultButton_ = nullptr;
 }
 
 void TForm::ShiftTabOrders(int from, TControl* except) {
@@ -85,11 +86,19 @@ int TForm::ShowModal() {
     modalResult_ = 0;
     SetVisible(true);
     MSG msg;
-    while (modal_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (modal_) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The application is ending: the loops outside this one need the quit too.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (got == -1) break;
         if (!TApplication::PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    modal_ = false;
     if (owner) EnableWindow(owner, TRUE);
     SetVisible(false);
     return modalResult_;
@@ -99,6 +108,13 @@ void TForm::EndModal(int result) {
     modalResult_ = result;
     modal_ = false;
     PostMessageA(Handle(), WM_NULL, 0, 0);  // wakes the modal loop
+}
+
+void TForm::SetDefaultButton(TControl* button) {
+    if (defaultButton_ && defaultButton_->Handle())
+        SendMessageA(defaultButton_->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    defaultButton_ = button;
+    if (button && button->Handle()) SendMessageA(button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void TForm::SetIcon(HICON icon) {

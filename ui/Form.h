@@ -28,6 +28,10 @@ public:
 
     void SetIcon(HICON icon);  // takes ownership; the old icon is destroyed
 
+    // The button that Enter presses; null for none.
+    void SetDefaultButton(TControl* button);
+    TControl* DefaultButton() const { return defaultButton_; }
+
 protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
@@ -42,4 +46,5 @@ private:
     bool modal_ = false;
     int modalResult_ = 0;
     IconHandle icon_;
+    TControl* defaultButton_ = nullptr;
 };

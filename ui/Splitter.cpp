@@ -1,5 +1,16 @@
 #include "ui/Splitter.h"
 
+namespace {
+// Where the message says the mouse was, in screen coordinates: the cursor may
+// be elsewhere by the time the message is handled, and a sent message has no
+// cursor of its own. Mapped now, since the splitter moves while it is dragged.
+POINT MessagePoint(HWND hwnd, LPARAM lp) {
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+}  // namespace
+
 TSplitter::TSplitter(TControl* parent, int minPrev_, int minNext_)
     : TControl(parent, CreateArgs{}), minPrev(minPrev_), minNext(minNext_) {
     const auto& sib = parent->Children();
@@ -23,8 +34,7 @@ bool TSplitter::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_LBUTTONDOWN:
         if (prev_ && Parent()) {
-            POINT p;
-            GetCursorPos(&p);
+            const POINT p = MessagePoint(Handle(), lp);
             dragging_ = true;
             dragStart_ = Horizontal() ? p.x : p.y;
             prevStart_ = Horizontal() ? prev_->Width() : prev_->Height();
@@ -44,8 +54,7 @@ bool TSplitter::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         break;
     case WM_MOUSEMOVE:
         if (dragging_) {
-            POINT p;
-            GetCursorPos(&p);
+            const POINT p = MessagePoint(Handle(), lp);
             int delta = (Horizontal() ? p.x : p.y) - dragStart_;
             if (align == alRight || align == alBottom) delta = -delta;
             int size = SplitterDrag(prevStart_, nextStart_, delta, minPrev, minNext);

@@ -64,14 +64,16 @@ void TToolbar::SetTooltip(int index, const std::string& text) {
 }
 
 std::string TToolbar::ButtonText(int index) const {
-    char buf[512] = {};
-    TBBUTTONINFOA bi{};
-    bi.cbSize = sizeof bi;
-    bi.dwMask = TBIF_TEXT | TBIF_BYINDEX;
-    bi.pszText = buf;
-    bi.cchText = sizeof buf;
-    SendMessageA(Handle(), TB_GETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
-    return buf;
+    // TB_GETBUTTONINFO leaves out texts from the string pool, which is where
+    // the constructor put them; TB_GETBUTTONTEXT answers both kinds.
+    const int command = CommandOf(index);
+    if (command < 0) return std::string();
+    const LRESULT n = SendMessageA(Handle(), TB_GETBUTTONTEXTA, command, 0);
+    if (n <= 0) return std::string();
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    SendMessageA(Handle(), TB_GETBUTTONTEXTA, command, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(n));
+    return text;
 }
 
 void TToolbar::SetButtonText(int index, const std::string& text) {

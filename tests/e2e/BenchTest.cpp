@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include "tests/e2e/Launch.h"
 #include "tests/e2e/Probe.h"
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -12,8 +19,9 @@ class Bench : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app_.Started());
-        ASSERT_NE(app_.WaitForWindow(20000, kCaption), nullptr);
-        form_ = FindForm();
+        // The application window shows first, the form right after it.
+        for (DWORD start = GetTickCount(); !form_ && GetTickCount() - start < 20000; Sleep(20))
+            form_ = FindForm();
         ASSERT_NE(form_, nullptr);
     }
 
@@ -97,3 +105,216 @@ TEST_F(Bench, AltF4ClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool button as the probe sees it: the push-button window and the one
+// button of the toolbar inside it.
+struct SeenButton {
+    HWND control = nullptr;
+    RECT window{};   // screen
+    RECT item{};     // the toolbar button, toolbar client coordinates
+    std::string text;
+    int state = 0;
+    bool enabled = false;
+};
+
+std::vector<SeenButton> ToolButtons() {
+    std::vector<SeenButton> out;
+    std::vector<ProbeLine> lines = Probe();
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].button || lines[i].Get("class") != "Button") continue;
+        if (lines[i + 1].Get("class") != "ToolbarWindow32" || !lines[i + 2].button) continue;
+        SeenButton b;
+        b.control = reinterpret_cast<HWND>(std::strtoul(lines[i].Get("hwnd").c_str(), nullptr, 16));
+        int l, t, r, bo;
+        lines[i].Rect(l, t, r, bo);
+        b.window = {l, t, r, bo};
+        lines[i + 2].Rect(l, t, r, bo);
+        b.item = {l, t, r, bo};
+        b.text = lines[i + 2].Get("text");
+        b.state = lines[i + 2].Int("state");
+        b.enabled = lines[i].Get("enabled") == "1";
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::string Pos(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+bool ClickAt(int x, int y) { return Xdotool("mousemove " + Pos(x, y) + " click 1"); }
+
+bool ClickCentre(const RECT& r) { return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+// Waits until the condition holds; the program answers asynchronously.
+template <class F>
+bool Eventually(F f, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(30))
+        if (f()) return true;
+    return f();
+}
+
+}  // namespace
+
+class BenchButtons : public Bench {
+protected:
+    POINT Origin() {
+        POINT p{0, 0};
+        ClientToScreen(form_, &p);
+        return p;
+    }
+    SeenButton At(int left, int top) {
+        const POINT o = Origin();
+        for (const SeenButton& b : ToolButtons())
+            if (b.window.left == o.x + left && b.window.top == o.y + top) return b;
+        return {};
+    }
+    HWND ChildWithText(const char* cls, const char* text) {
+        for (const ProbeLine& l : Probe())
+            if (!l.button && l.Get("class") == cls && (!text || l.Get("text") == text))
+                return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
+        return nullptr;
+    }
+    std::string LabelText() {
+        wchar_t buf[64] = {};
+        GetWindowTextW(ChildWithText("Static", nullptr), buf, 64);
+        return std::string(buf, buf + lstrlenW(buf));
+    }
+    void ClickGetChecked() {
+        RECT r;
+        GetWindowRect(ChildWithText("Button", "Get checked"), &r);
+        ASSERT_TRUE(ClickCentre(r));
+    }
+};
+
+TEST_F(BenchButtons, NineButtonsStandWhereTheTablesPutThem) {
+    struct Row {
+        int left, top, width;
+        const char* text;
+    } rows[] = {
+        {25, 35, 105, "Print image"}, {320, 125, 55, "Push"},  {160, 25, 135, "Screen clear"},
+        {30, 155, 125, "Setings folder"}, {330, 25, 145, "Seting"}, {30, 195, 125, "All setings"},
+        {515, 120, 90, "Push"},       {375, 125, 50, "No"},    {515, 40, 50, "Push"},
+    };
+    ASSERT_EQ(ToolButtons().size(), 9u);
+    for (const Row& r : rows) {
+        SeenButton b = At(r.left, r.top);
+        ASSERT_NE(b.control, nullptr) << r.text << " at " << r.left << "," << r.top;
+        EXPECT_EQ(b.text, r.text);
+        EXPECT_EQ(b.window.right - b.window.left, r.width) << r.text;
+        // The toolbar button fills the push-button window's client width.
+        RECT client;
+        GetClientRect(b.control, &client);
+        EXPECT_EQ(b.item.right - b.item.left, client.right) << r.text;
+        EXPECT_TRUE(b.enabled) << r.text;
+    }
+}
+
+TEST_F(BenchButtons, ClickOnNoShowsYesAndBack) {
+    SeenButton no = At(375, 125);
+    ASSERT_EQ(no.text, "No");
+    ASSERT_TRUE(ClickCentre(no.window));
+    ASSERT_TRUE(Eventually([&] { return At(375, 125).text == "Yes"; }));
+    EXPECT_TRUE(At(375, 125).state & TBSTATE_CHECKED);
+    ASSERT_TRUE(ClickCentre(no.window));
+    ASSERT_TRUE(Eventually([&] { return At(375, 125).text == "No"; }));
+    EXPECT_FALSE(At(375, 125).state & TBSTATE_CHECKED);
+}
+
+TEST_F(BenchButtons, TabNeverLandsOnScreenClear) {
+    const SeenButton screenClear = At(160, 25);
+    ASSERT_NE(screenClear.control, nullptr);
+    RECT r;
+    GetWindowRect(form_, &r);
+    ASSERT_TRUE(ClickAt(r.left + 300, r.top + 8));  // the caption: the form has the keyboard
+    std::set<HWND> visited;
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_TRUE(Xdotool("key Tab"));
+        Sleep(60);
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(form_, nullptr), &gi));
+        EXPECT_NE(gi.hwndFocus, screenClear.control);
+        EXPECT_NE(GetParent(gi.hwndFocus), screenClear.control);
+        visited.insert(gi.hwndFocus);
+    }
+    EXPECT_GE(visited.size(), 8u) << "Tab visits the other controls";
+}
+
+TEST_F(BenchButtons, GetCheckedShowsTheStateOfScreenClear) {
+    ClickGetChecked();
+    ASSERT_TRUE(Eventually([&] { return LabelText() == "0"; }));
+    const SeenButton screenClear = At(160, 25);
+    ASSERT_TRUE(ClickCentre(screenClear.window));
+    ASSERT_TRUE(Eventually([&] { return At(160, 25).state & TBSTATE_CHECKED; }));
+    ClickGetChecked();
+    EXPECT_TRUE(Eventually([&] { return LabelText() == "1"; }));
+    ASSERT_TRUE(ClickCentre(screenClear.window));
+    ASSERT_TRUE(Eventually([&] { return !(At(160, 25).state & TBSTATE_CHECKED); }));
+    ClickGetChecked();
+    EXPECT_TRUE(Eventually([&] { return LabelText() == "0"; }));
+}
+
+TEST_F(BenchButtons, CheckBoxDisablesAndEnablesTheBoldPush) {
+    HWND box = ChildWithText("Button", "Enabled/Disabled");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    RECT r;
+    GetWindowRect(box, &r);
+    ASSERT_TRUE(ClickAt(r.left + 7, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(Eventually([&] { return !At(515, 120).enabled; }));
+    EXPECT_FALSE(At(515, 120).state & TBSTATE_ENABLED);
+    EXPECT_TRUE(At(515, 40).enabled) << "the other Push stays";
+    ASSERT_TRUE(ClickAt(r.left + 7, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(Eventually([&] { return At(515, 120).enabled; }));
+    EXPECT_TRUE(At(515, 120).state & TBSTATE_ENABLED);
+}
+
+namespace {
+HWND OpenMenu(DWORD pid) {
+    HWND found = nullptr;
+    Eventually([&] {
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            DWORD p = 0;
+            GetWindowThreadProcessId(h, &p);
+            if (p == pid && !lstrcmpW(cls, L"#32768") && IsWindowVisible(h)) {
+                found = h;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+}  // namespace
+
+TEST_F(BenchButtons, DropDownArrowsOpenTheMenuJustBelowTheirButton) {
+    const std::string before = LabelText();
+    struct Row {
+        int left, top;
+        const char* text;
+    } rows[] = {{25, 35, "Print image"}, {30, 155, "Setings folder"}, {330, 25, "Seting"}};
+    for (const Row& row : rows) {
+        SeenButton b = At(row.left, row.top);
+        ASSERT_EQ(b.text, row.text);
+        // The arrow part is the right end of the toolbar button.
+        POINT arrow{b.item.right - 5, (b.item.top + b.item.bottom) / 2};
+        POINT client{0, 0};
+        ClientToScreen(b.control, &client);
+        ASSERT_TRUE(ClickAt(client.x + arrow.x, client.y + arrow.y)) << row.text;
+        HWND menu = OpenMenu(app_.Pid());
+        ASSERT_NE(menu, nullptr) << row.text;
+        RECT m;
+        GetWindowRect(menu, &m);
+        EXPECT_EQ(m.left, client.x) << row.text;
+        EXPECT_EQ(m.top, client.y + (b.window.bottom - b.window.top)) << row.text;
+        // Choose the second item; nothing linked to the menu reacts.
+        ASSERT_TRUE(ClickAt(m.left + 20, m.top + (m.bottom - m.top) / 2));
+        ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(menu); })) << row.text;
+        EXPECT_EQ(At(row.left, row.top).text, row.text);
+    }
+    EXPECT_EQ(LabelText(), before);
+    EXPECT_EQ(At(160, 25).state & TBSTATE_CHECKED, 0);
+}

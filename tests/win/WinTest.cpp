@@ -1,1 +1,1253 @@
+// The window element base and the control library under it, through real
+// windows: a shown form, child controls, sent messages and synthesised input.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Share.h"
+#include "runtime/Win.h"
+#include "ui/Form.h"
+#include "ui/Splitter.h"
+
+namespace {
+
+// ---- helpers ----
+
+void PumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    do {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
+// Pumps until done() holds; false after the timeout.
+template <class F>
+bool PumpUntil(F done, DWORD timeoutMs = 3000) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    for (;;) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        if (done()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(1);
+    }
+}
+
+TRect R(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+
+POINT ScreenPoint(const TControl& c, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(c.Handle(), &p);
+    return p;
+}
+
+// The element under test: our own control class in the given parent.
+struct TestElement : TZKWin {
+    explicit TestElement(TControl* parent, TControl::CreateArgs args = {}) : TZKWin(parent) {
+        Control = std::make_unique<TControl>(parent, args);
+    }
+};
+
+// An element that is a top-level form, for the limits the platform applies
+// to windows with a sizing frame.
+struct FormElement : TZKWin {
+    FormElement() : TZKWin(nullptr) { Control = std::make_unique<TForm>(nullptr, "limits"); }
+};
+
+// Where each output of an element is linked to, by point index.
+enum Point : uint16_t {
+    kDown = 1, kMove, kUp, kWheel, kDbl, kResize, kShow, kHide, kMoved, kSetFocus, kKillFocus
+};
+
+struct Recorder {
+    struct Event {
+        uint16_t point;
+        uint8_t kind;
+        int32_t value;
+        uint32_t at;  // the source's mouse position then, x | y << 16
+    };
+    std::vector<Event> events;
+    const TZKWin* source = nullptr;
+
+    void Take(TData& v, uint16_t point) {
+        events.push_back({point, v.kind, v.integer, source ? source->MouseData[2] : 0});
+    }
+
+    std::vector<int> Values(uint16_t point) const {
+        std::vector<int> out;
+        for (const Event& e : events)
+            if (e.point == point) out.push_back(e.value);
+        return out;
+    }
+    int Count(uint16_t point) const { return static_cast<int>(Values(point).size()); }
+    // Events of a point that happened at client position (x, y).
+    std::vector<int> ValuesAt(uint16_t point, int x, int y) const {
+        std::vector<int> out;
+        for (const Event& e : events)
+            if (e.point == point && e.at == (uint32_t(x) | uint32_t(y) << 16))
+                out.push_back(e.value);
+        return out;
+    }
+    bool AllEmptyKind(uint16_t point) const {
+        for (const Event& e : events)
+            if (e.point == point && e.kind != dtEmpty) return false;
+        return true;
+    }
+};
+
+void LinkAll(TZKWin& e, Recorder& r) {
+    BindPoint<&Recorder::Take>(kDown, e.onMouseDown, &r);
+    BindPoint<&Recorder::Take>(kMove, e.onMouseMove, &r);
+    BindPoint<&Recorder::Take>(kUp, e.onMouseUp, &r);
+    BindPoint<&Recorder::Take>(kWheel, e.onMouseWheel, &r);
+    BindPoint<&Recorder::Take>(kDbl, e.onDblClick, &r);
+    BindPoint<&Recorder::Take>(kResize, e.onResize, &r);
+    BindPoint<&Recorder::Take>(kShow, e.onShow, &r);
+    BindPoint<&Recorder::Take>(kHide, e.onHide, &r);
+    BindPoint<&Recorder::Take>(kMoved, e.onMove, &r);
+    BindPoint<&Recorder::Take>(kSetFocus, e.onSetFocus, &r);
+    BindPoint<&Recorder::Take>(kKillFocus, e.onKillFocus, &r);
+}
+
+// A read method for the size filters; remembers the deltas it was asked about.
+struct SizeFilter {
+    enum Mode { Leave, Zero, Halve, Text } mode = Leave;
+    std::vector<int> seen;
+    void Read(TData& v, uint16_t) {
+        seen.push_back(v.integer);
+        switch (mode) {
+        case Leave: break;
+        case Zero: SetInt(v, 0); break;
+        case Halve: SetInt(v, v.integer / 2); break;
+        case Text: {  // a fresh answer: nothing of the question is left in it
+            TData answer;
+            SetStr(answer, "5");
+            v = answer;
+            break;
+        }
+        }
+    }
+};
+
+// ---- fixture: a shown form ----
+
+class WinElement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetShare();
+        form = std::make_unique<TForm>(nullptr, "test");
+        form->SetBounds(40, 40, 560, 400);
+        form->SetVisible(true);
+        SetForegroundWindow(form->Handle());
+        PumpFor(20);
+    }
+    void TearDown() override {
+        ResetShare();
+        PumpFor(5);
+    }
+
+    std::unique_ptr<TForm> form;
+};
+
+// ---- anchors and size limits, driven by resizing the parent element ----
+
+struct AnchorCase {
+    const char* name;
+    uint8_t left, top, right, bottom;
+    uint8_t align;
+    int maxW, maxH, minW, minH;
+    TRect expect;  // in the parent after it grows from 300x200 to 400x260
+};
+
+class WinAnchors : public WinElement, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(WinAnchors, ParentResizeReplacesTheChild) {
+    const AnchorCase& k = GetParam();
+    TestElement parent(form.get());
+    parent.Left = 10;
+    parent.Top = 10;
+    parent.Width = 300;
+    parent.Height = 200;
+    parent.Init();
+
+    TestElement child(parent.Control.get());
+    child.Left = 10;
+    child.Top = 20;
+    child.Width = 100;
+    child.Height = 50;
+    child.AnchorLeft = k.left;
+    child.AnchorTop = k.top;
+    child.AnchorRight = k.right;
+    child.AnchorBottom = k.bottom;
+    child.Align = k.align;
+    child.MaxWidth = k.maxW;
+    child.MaxHeight = k.maxH;
+    child.MinWidth = k.minW;
+    child.MinHeight = k.minH;
+    child.Init();
+    if (k.align == 0) {
+        // Init places the control as written; only a parent resize re-anchors and clamps.
+        EXPECT_EQ(child.Control->Bounds(), (TRect{10, 20, 110, 70}));
+    }
+
+    parent.Control->SetSize(400, 260);
+    const TRect got = child.Control->Bounds();
+    EXPECT_EQ(got.left, k.expect.left);
+    EXPECT_EQ(got.top, k.expect.top);
+    EXPECT_EQ(got.Width(), k.expect.Width());
+    EXPECT_EQ(got.Height(), k.expect.Height());
+}
+
+// Right distance 190, bottom distance 130 at set-up.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinAnchors,
+    ::testing::Values(
+        AnchorCase{"Stretch", 1, 0, 1, 0, 0, 0, 0, 0, 0, R(10, 20, 200, 50)},
+        AnchorCase{"MoveRight", 0, 0, 1, 0, 0, 0, 0, 0, 0, R(110, 20, 100, 50)},
+        AnchorCase{"StretchDown", 0, 1, 0, 1, 0, 0, 0, 0, 0, R(10, 20, 100, 110)},
+        AnchorCase{"MoveDown", 0, 0, 0, 1, 0, 0, 0, 0, 0, R(10, 80, 100, 50)},
+        AnchorCase{"LeftAndTopOnly", 1, 1, 0, 0, 0, 0, 0, 0, 0, R(10, 20, 100, 50)},
+        AnchorCase{"BothCorners", 0, 0, 1, 1, 0, 0, 0, 0, 0, R(110, 80, 100, 50)},
+        AnchorCase{"AllFour", 1, 1, 1, 1, 0, 0, 0, 0, 0, R(10, 20, 200, 110)},
+        AnchorCase{"StretchThenMaxWidth", 1, 0, 1, 0, 0, 150, 0, 0, 0, R(10, 20, 150, 50)},
+        AnchorCase{"MaxHeight", 1, 1, 0, 0, 0, 0, 30, 0, 0, R(10, 20, 100, 30)},
+        AnchorCase{"MinSizes", 1, 1, 0, 0, 0, 0, 0, 120, 70, R(10, 20, 120, 70)},
+        AnchorCase{"MinBeatsMax", 1, 1, 0, 0, 0, 90, 30, 95, 40, R(10, 20, 95, 40)},
+        // Aligned: the parent's alignment wins over the anchors, limits still apply.
+        AnchorCase{"AlignedTopIgnoresAnchors", 1, 1, 1, 1, 2, 0, 0, 0, 0, R(0, 0, 400, 50)},
+        AnchorCase{"AlignedTopKeepsMaxHeight", 1, 1, 1, 1, 2, 0, 40, 0, 0, R(0, 0, 400, 40)},
+        AnchorCase{"AlignedLeftKeepsMaxWidth", 0, 0, 1, 0, 1, 60, 0, 0, 0, R(0, 0, 60, 260)}),
+    [](const ::testing::TestParamInfo<AnchorCase>& i) { return std::string(i.param.name); });
+
+TEST_F(WinElement, ApplyAnchorsCutsAnEightyHighControlToMaxHeight) {
+    TestElement parent(form.get());
+    parent.Width = 300;
+    parent.Height = 200;
+    parent.Init();
+    TestElement child(parent.Control.get());
+    child.Width = 100;
+    child.Height = 80;
+    child.MaxHeight = 50;
+    child.Init();
+    ASSERT_EQ(child.Control->Height(), 80);
+    child.ApplyAnchors();
+    EXPECT_EQ(child.Control->Height(), 50);
+    EXPECT_EQ(child.Control->Width(), 100);
+}
+
+// Looks at the child when the parent reports its resize.
+struct ChildProbe {
+    TControl* child = nullptr;
+    int leftSeen = -1;
+    void Take(TData&, uint16_t) { leftSeen = child->Left(); }
+};
+
+TEST_F(WinElement, ChildrenAreReanchoredBeforeTheParentReportsItsResize) {
+    ChildProbe probe;
+    TestElement parent(form.get());
+    parent.Width = 300;
+    parent.Height = 200;
+    parent.Init();
+    TestElement child(parent.Control.get());
+    child.Left = 10;
+    child.Width = 100;
+    child.Height = 20;
+    child.AnchorRight = 1;
+    child.Init();
+    probe.child = child.Control.get();
+    BindPoint<&ChildProbe::Take>(0, parent.onResize, &probe);
+    EnableEvents();
+
+    parent.Control->SetSize(400, 200);
+    EXPECT_EQ(probe.leftSeen, 110);
+}
+
+TEST_F(WinElement, MarginsAndSpacingPlaceTheAlignedChildren) {
+    TestElement parent(form.get());
+    parent.Width = 300;
+    parent.Height = 200;
+    parent.MarginLeft = 5;
+    parent.MarginTop = 6;
+    parent.MarginRight = 7;
+    parent.MarginBottom = 8;
+    parent.Spacing = 3;
+    parent.Init();
+    TestElement left(parent.Control.get()), rest(parent.Control.get());
+    left.Width = 50;
+    left.Align = alLeft;
+    left.Init();
+    rest.Align = alClient;
+    rest.Init();
+    EXPECT_EQ(left.Control->Bounds(), (TRect{8, 9, 58, 189}));
+    EXPECT_EQ(rest.Control->Bounds(), (TRect{61, 9, 290, 189}));
+    parent.Control->SetSize(400, 200);  // the parent realigns when it changes size
+    EXPECT_EQ(rest.Control->Bounds(), (TRect{61, 9, 390, 189}));
+}
+
+TEST_F(WinElement, FormElementReanchorsAndRepaintsItsChildren) {
+    FormElement f;
+    f.Left = 60;
+    f.Top = 60;
+    f.Width = 300;
+    f.Height = 250;
+    f.Init();
+    TestElement child(f.Control.get());
+    child.Left = 10;
+    child.Top = 10;
+    child.Width = 100;
+    child.Height = 30;
+    child.AnchorRight = 1;
+    child.Init();
+    TestElement still(f.Control.get());
+    still.Left = 10;
+    still.Top = 100;
+    still.Width = 40;
+    still.Height = 40;
+    still.Init();
+    PumpFor(30);
+    ValidateRect(still.Control->Handle(), nullptr);
+
+    f.Control->SetSize(400, 250);
+    EXPECT_EQ(child.Control->Left(), 110);
+    // A child that did not move is repainted all the same.
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(still.Control->Handle(), &dirty, FALSE));
+}
+
+TEST_F(WinElement, TransparentControlMakesItsParentPaintComposited) {
+    for (uint8_t transparent : {uint8_t(0), uint8_t(1)}) {
+        TestElement parent(form.get());
+        parent.Init();
+        TestElement e(parent.Control.get());
+        e.Transparent = transparent;
+        e.Init();
+        EXPECT_EQ(e.Control->transparent, transparent != 0);
+        EXPECT_EQ((parent.Control->ExStyle() & WS_EX_COMPOSITED) != 0, transparent != 0);
+    }
+}
+
+TEST_F(WinElement, CursorIsSetOverTheClientArea) {
+    TestElement hand(form.get());
+    hand.Cursor = 32649;  // IDC_HAND
+    hand.Init();
+    HWND h = hand.Control->Handle();
+    EXPECT_EQ(SendMessageA(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));
+
+    TestElement none(form.get());
+    none.Init();
+    EXPECT_EQ(none.Control->Cursor(), nullptr);
+    HWND n = none.Control->Handle();
+    SendMessageA(n, WM_SETCURSOR, reinterpret_cast<WPARAM>(n), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));
+}
+
+// ---- size limits through WM_GETMINMAXINFO ----
+
+struct LimitCase {
+    int maxW, maxH, minW, minH;
+    POINT maxSize, maxTrack, minTrack;  // what the control answers; 7777 untouched
+};
+
+class WinMinMax : public WinElement, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(WinMinMax, ControlAnswersWithItsLimits) {
+    const LimitCase& k = GetParam();
+    TestElement e(form.get());
+    e.Width = 50;
+    e.Height = 50;
+    e.MaxWidth = k.maxW;
+    e.MaxHeight = k.maxH;
+    e.MinWidth = k.minW;
+    e.MinHeight = k.minH;
+    e.Init();
+    MINMAXINFO mm;
+    mm.ptReserved = {7777, 7777};
+    mm.ptMaxSize = mm.ptMaxPosition = mm.ptMinTrackSize = mm.ptMaxTrackSize = {7777, 7777};
+    SendMessageA(e.Control->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMaxSize.x, k.maxSize.x);
+    EXPECT_EQ(mm.ptMaxSize.y, k.maxSize.y);
+    EXPECT_EQ(mm.ptMaxTrackSize.x, k.maxTrack.x);
+    EXPECT_EQ(mm.ptMaxTrackSize.y, k.maxTrack.y);
+    EXPECT_EQ(mm.ptMinTrackSize.x, k.minTrack.x);
+    EXPECT_EQ(mm.ptMinTrackSize.y, k.minTrack.y);
+    EXPECT_EQ(mm.ptMaxPosition.x, 7777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinMinMax,
+    ::testing::Values(LimitCase{0, 0, 0, 0, {7777, 7777}, {7777, 7777}, {7777, 7777}},
+                      LimitCase{300, 0, 0, 0, {300, 7777}, {300, 7777}, {7777, 7777}},
+                      LimitCase{0, 200, 0, 0, {7777, 200}, {7777, 200}, {7777, 7777}},
+                      LimitCase{0, 0, 40, 30, {7777, 7777}, {7777, 7777}, {40, 30}},
+                      LimitCase{300, 200, 40, 30, {300, 200}, {300, 200}, {40, 30}}));
+
+TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
+    FormElement f;
+    f.Left = 60;
+    f.Top = 60;
+    f.Width = 250;
+    f.Height = 200;
+    f.MaxWidth = 320;
+    f.MinHeight = 150;
+    f.Init();
+    f.Control->SetSize(600, 100);
+    EXPECT_EQ(f.Control->Width(), 320);
+    EXPECT_EQ(f.Control->Height(), 150);
+    f.Control->SetSize(280, 180);  // inside the limits: taken as asked
+    EXPECT_EQ(f.Control->Width(), 280);
+    EXPECT_EQ(f.Control->Height(), 180);
+}
+
+// ---- placement and size from the fields ----
+
+struct SizeCase {
+    int width, height;
+    int expectW, expectH;
+};
+
+class WinOwnSize : public WinElement, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(WinOwnSize, ZeroKeepsTheControlsOwnDimension) {
+    const SizeCase& k = GetParam();
+    TestElement e(form.get());
+    e.Control->SetBounds(0, 0, 70, 40);
+    e.Left = 12;
+    e.Top = 14;
+    e.Width = k.width;
+    e.Height = k.height;
+    e.Init();
+    EXPECT_EQ(e.Control->Bounds(), R(12, 14, k.expectW, k.expectH));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinOwnSize,
+                         ::testing::Values(SizeCase{0, 0, 70, 40}, SizeCase{0, 25, 70, 25},
+                                           SizeCase{90, 0, 90, 40}, SizeCase{90, 25, 90, 25}));
+
+// ---- tab order ----
+
+struct TabCase {
+    int tabOrder;
+    std::vector<int> sequence;  // indexes of t0..t4, 5 for the element
+};
+
+class WinTabOrder : public WinElement, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(WinTabOrder, ElementTakesItsPlaceInTheFormsTabSequence) {
+    const TabCase& k = GetParam();
+    TControl::CreateArgs tabbed;
+    tabbed.style |= WS_TABSTOP;
+    std::vector<std::unique_ptr<TControl>> others;
+    for (int i = 0; i < 5; ++i) {
+        others.push_back(std::make_unique<TControl>(form.get(), tabbed));
+        others.back()->SetBounds(10 + 30 * i, 300, 20, 20);
+    }
+    TestElement e(form.get(), tabbed);  // -1 must take the tab stop away
+    e.Left = 10;
+    e.Top = 10;
+    e.Width = 20;
+    e.Height = 20;
+    e.TabOrder = k.tabOrder;
+    e.Init();
+
+    std::vector<TControl*> all;
+    for (auto& o : others) all.push_back(o.get());
+    all.push_back(e.Control.get());
+    std::vector<TControl*> expect;
+    for (int i : k.sequence) expect.push_back(all[static_cast<size_t>(i)]);
+
+    EXPECT_EQ((e.Control->Style() & WS_TABSTOP) != 0, k.tabOrder >= 0);
+    EXPECT_EQ(form->TabSequence(), expect);
+
+    // The form's navigation walks the same sequence and wraps round.
+    all[0]->Focus();
+    std::vector<TControl*> walked;
+    for (size_t i = 0; i < expect.size(); ++i) {
+        form->SelectNext(false);
+        walked.push_back(TControl::FromHandle(GetFocus()));
+    }
+    std::vector<TControl*> rotated(expect.begin() + 1, expect.end());
+    rotated.push_back(expect.front());
+    EXPECT_EQ(walked, rotated);
+    form->SelectNext(true);
+    EXPECT_EQ(TControl::FromHandle(GetFocus()), expect.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinTabOrder,
+                         ::testing::Values(TabCase{-1, {0, 1, 2, 3, 4}},
+                                           TabCase{0, {0, 1, 2, 3, 4, 5}},
+                                           TabCase{3, {0, 1, 2, 5, 3, 4}},
+                                           TabCase{1, {0, 5, 1, 2, 3, 4}}));
+
+TEST_F(WinElement, TabOrderThreeShiftsTheOthersFromThreeUp) {
+    std::vector<std::unique_ptr<TControl>> others;
+    for (int i = 0; i < 5; ++i)
+        others.push_back(std::make_unique<TControl>(form.get(), TControl::CreateArgs{}));
+    TestElement e(form.get());
+    e.TabOrder = 3;
+    e.Init();
+    EXPECT_EQ(e.Control->TabOrder(), 3);
+    const int expect[] = {0, 1, 2, 4, 5};
+    for (size_t i = 0; i < others.size(); ++i) EXPECT_EQ(others[i]->TabOrder(), expect[i]) << i;
+    // A control made afterwards still comes last.
+    TControl later(form.get(), TControl::CreateArgs{});
+    EXPECT_GT(later.TabOrder(), 5);
+}
+
+// ---- mouse outputs from sent messages ----
+
+struct MouseCase {
+    const char* name;
+    UINT message;
+    WPARAM keys;
+    uint16_t point;
+    int value;
+};
+
+class WinMouseMessages : public WinElement, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(WinMouseMessages, FireTheirOutputWithTheButton) {
+    const MouseCase& k = GetParam();
+    Recorder rec;
+    TestElement e(form.get());
+    e.Width = 100;
+    e.Height = 60;
+    e.Init();
+    LinkAll(e, rec);
+    EnableEvents();
+
+    const POINT screen = ScreenPoint(*e.Control, 5, 7);  // the wheel reports screen points
+    const LPARAM at =
+        k.message == WM_MOUSEWHEEL ? MAKELPARAM(screen.x, screen.y) : MAKELPARAM(5, 7);
+    SendMessageA(e.Control->Handle(), k.message, k.keys, at);
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].point, k.point);
+    EXPECT_EQ(rec.events[0].kind, dtInteger);
+    EXPECT_EQ(rec.events[0].value, k.value);
+    if (k.message != WM_LBUTTONDBLCLK && k.message != WM_RBUTTONDBLCLK) {
+        EXPECT_EQ(e.MouseData[1], static_cast<uint32_t>(k.keys));
+        EXPECT_EQ(e.MouseData[2], 5u | (7u << 16));
+    } else {
+        EXPECT_EQ(e.MouseData[1], 0u);  // a double click leaves the record alone
+    }
+    ReleaseCapture();
+}
+
+const WPARAM kNotchDown = static_cast<WPARAM>(static_cast<uint16_t>(-WHEEL_DELTA)) << 16;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinMouseMessages,
+    ::testing::Values(
+        MouseCase{"LeftDown", WM_LBUTTONDOWN, MK_LBUTTON, kDown, 0},
+        MouseCase{"RightDown", WM_RBUTTONDOWN, MK_RBUTTON, kDown, 1},
+        MouseCase{"MiddleDown", WM_MBUTTONDOWN, MK_MBUTTON, kDown, 2},
+        MouseCase{"LeftUp", WM_LBUTTONUP, 0, kUp, 0},
+        MouseCase{"RightUp", WM_RBUTTONUP, 0, kUp, 1},
+        MouseCase{"MiddleUp", WM_MBUTTONUP, 0, kUp, 2},
+        MouseCase{"MoveNoButton", WM_MOUSEMOVE, 0, kMove, -1},
+        MouseCase{"MoveLeft", WM_MOUSEMOVE, MK_LBUTTON, kMove, 0},
+        MouseCase{"MoveRight", WM_MOUSEMOVE, MK_RBUTTON, kMove, 1},
+        MouseCase{"MoveMiddle", WM_MOUSEMOVE, MK_MBUTTON, kMove, 2},
+        MouseCase{"MoveLeftShift", WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, kMove, -1},
+        MouseCase{"MoveLeftCtrl", WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, kMove, -1},
+        MouseCase{"MoveLeftRight", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, kMove, -1},
+        MouseCase{"WheelTowardsUser", WM_MOUSEWHEEL, kNotchDown, kWheel, -120},
+        MouseCase{"WheelWithButtonAndShift", WM_MOUSEWHEEL, kNotchDown | MK_LBUTTON | MK_SHIFT,
+                  kWheel, -120},
+        MouseCase{"WheelAway", WM_MOUSEWHEEL, (WPARAM(2 * WHEEL_DELTA) << 16), kWheel, 240},
+        MouseCase{"DoubleLeft", WM_LBUTTONDBLCLK, MK_LBUTTON, kDbl, 0},
+        MouseCase{"DoubleRight", WM_RBUTTONDBLCLK, MK_RBUTTON, kDbl, 1}),
+    [](const ::testing::TestParamInfo<MouseCase>& i) { return std::string(i.param.name); });
+
+TEST_F(WinElement, MouseCaptureHoldsTheMouseFromPressToRelease) {
+    for (uint8_t capture : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(capture);
+        TestElement e(form.get());
+        e.Width = 50;
+        e.Height = 50;
+        e.MouseCapture = capture;
+        e.Init();
+        HWND h = e.Control->Handle();
+        SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        EXPECT_EQ(GetCapture(), capture ? h : nullptr);
+        SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        EXPECT_EQ(GetCapture(), nullptr);
+        ReleaseCapture();
+    }
+}
+
+// ---- mouse outputs from real input ----
+
+// Synthesised input; whatever it pressed is released again, even when a
+// check fails half-way.
+class RealInput {
+public:
+    ~RealInput() {
+        if (shift_) Key(VK_SHIFT, false);
+        for (DWORD up : held_) Mouse(up);
+        PumpFor(30);
+    }
+    static void Mouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = dx;
+        in.mi.dy = dy;
+        in.mi.mouseData = data;
+        in.mi.dwFlags = flags;
+        SendInput(1, &in, sizeof in);
+    }
+    void MoveTo(POINT p) {
+        const LONG sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (p.x * 65536 + sw - 1) / sw,
+              (p.y * 65536 + sh - 1) / sh);
+    }
+    void Down(DWORD down, DWORD up) {
+        Mouse(down);
+        held_.push_back(up);
+    }
+    void Up(DWORD up) {
+        Mouse(up);
+        for (size_t i = 0; i < held_.size(); ++i)
+            if (held_[i] == up) {
+                held_.erase(held_.begin() + static_cast<long>(i));
+                break;
+            }
+    }
+    void Shift(bool down) {
+        Key(VK_SHIFT, down);
+        shift_ = down;
+    }
+    static void Key(WORD vk, bool down) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &in, sizeof in);
+    }
+
+private:
+    std::vector<DWORD> held_;
+    bool shift_ = false;
+};
+
+bool CursorAt(POINT p) {
+    POINT now;
+    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+}
+
+// Moves the mouse to p and waits until it stays there: the echoes of earlier
+// moves can carry it back for a moment.
+bool MoveAndSettle(RealInput& in, POINT p) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        in.MoveTo(p);
+        if (!PumpUntil([&] { return CursorAt(p); }, 1000)) continue;
+        PumpFor(40);
+        if (CursorAt(p)) return true;
+    }
+    return false;
+}
+
+// Wine feeds the pointer warps of synthesised moves back as further moves at
+// earlier positions, so these tests look at the first event at each new place.
+class WinRealInput : public WinElement {
+protected:
+    void SetUp() override {
+        WinElement::SetUp();
+        e = std::make_unique<TestElement>(form.get());
+        e->Left = 40;
+        e->Top = 40;
+        e->Width = 120;
+        e->Height = 80;
+        e->Init();
+        LinkAll(*e, rec);
+        rec.source = e.get();
+        EnableEvents();
+        BringWindowToTop(form->Handle());
+        SetForegroundWindow(form->Handle());
+        PumpFor(50);
+    }
+    void TearDown() override {
+        e.reset();
+        WinElement::TearDown();
+    }
+
+    // Moves the mouse to client point (x, y) of the element's control and
+    // waits for the control to see it there.
+    bool MoveOver(RealInput& in, int x, int y, bool reaches = true) {
+        if (!MoveAndSettle(in, ScreenPoint(*e->Control, x, y))) return false;
+        return !reaches || PumpUntil([&] { return !rec.ValuesAt(kMove, x, y).empty(); });
+    }
+    bool Press(RealInput& in, DWORD down, DWORD up) {
+        const int before = rec.Count(kDown);
+        in.Down(down, up);
+        return PumpUntil([&] { return rec.Count(kDown) == before + 1; });
+    }
+    bool Release(RealInput& in, DWORD up) {
+        const int before = rec.Count(kUp);
+        in.Up(up);
+        return PumpUntil([&] { return rec.Count(kUp) == before + 1; });
+    }
+
+    Recorder rec;
+    std::unique_ptr<TestElement> e;
+};
+
+TEST_F(WinRealInput, ButtonsMovesAndShiftGiveTheirValues) {
+    RealInput in;
+    ASSERT_TRUE(MoveOver(in, 60, 40)) << "synthesised input does not reach the window";
+    EXPECT_EQ(rec.ValuesAt(kMove, 60, 40).front(), -1);
+
+    ASSERT_TRUE(Press(in, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP));
+    ASSERT_TRUE(MoveOver(in, 65, 40));
+    EXPECT_EQ(rec.ValuesAt(kMove, 65, 40).front(), 0);
+    in.Shift(true);
+    PumpFor(20);
+    ASSERT_TRUE(MoveOver(in, 70, 40));
+    EXPECT_EQ(rec.ValuesAt(kMove, 70, 40).front(), -1);
+    in.Shift(false);
+    ASSERT_TRUE(Release(in, MOUSEEVENTF_LEFTUP));
+
+    ASSERT_TRUE(MoveOver(in, 30, 20));
+    ASSERT_TRUE(Press(in, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP));
+    ASSERT_TRUE(MoveOver(in, 35, 20));
+    EXPECT_EQ(rec.ValuesAt(kMove, 35, 20).front(), 1);
+    ASSERT_TRUE(Release(in, MOUSEEVENTF_RIGHTUP));
+    ASSERT_TRUE(Press(in, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP));
+    ASSERT_TRUE(MoveOver(in, 40, 20));
+    EXPECT_EQ(rec.ValuesAt(kMove, 40, 20).front(), 2);
+    ASSERT_TRUE(Release(in, MOUSEEVENTF_MIDDLEUP));
+
+    EXPECT_EQ(rec.Values(kDown), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(rec.Values(kUp), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(e->MouseData[0] & 0xFF, 3u);  // the platform's middle button
+}
+
+TEST_F(WinRealInput, WheelNotchTowardsTheUserIsMinus120AlsoWithAButtonHeld) {
+    RealInput in;
+    ASSERT_TRUE(MoveOver(in, 60, 40)) << "synthesised input does not reach the window";
+    e->Control->Focus();
+    PumpFor(20);
+
+    in.Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+    ASSERT_TRUE(PumpUntil([&] { return rec.Count(kWheel) == 1; }));
+    ASSERT_TRUE(Press(in, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP));
+    in.Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+    ASSERT_TRUE(PumpUntil([&] { return rec.Count(kWheel) == 2; }));
+    EXPECT_EQ(rec.Values(kWheel), (std::vector<int>{-120, -120}));
+    EXPECT_EQ(e->MouseData[1] & 0xFFFF, static_cast<uint32_t>(MK_LBUTTON));
+}
+
+TEST_F(WinRealInput, CapturedControlFollowsTheMouseOutsideItself) {
+    for (uint8_t capture : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(capture);
+        e->MouseCapture = capture;
+        rec.events.clear();
+        RealInput in;
+        // A new place each time, so the second press is no double click.
+        const int x = capture ? 60 : 20;
+        ASSERT_TRUE(MoveOver(in, x, 20));
+        ASSERT_TRUE(Press(in, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP));
+        EXPECT_EQ(GetCapture(), capture ? e->Control->Handle() : nullptr);
+        ASSERT_TRUE(MoveOver(in, 300, 20, false));  // over the form
+        in.Up(MOUSEEVENTF_LEFTUP);
+        PumpFor(100);
+        const std::vector<int> outside = rec.ValuesAt(kMove, 300, 20);
+        EXPECT_EQ(outside.empty(), !capture);
+        if (!outside.empty()) {
+            EXPECT_EQ(outside.front(), 0);
+        }
+        EXPECT_EQ(rec.Values(kUp), capture ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+// ---- size filters ----
+
+struct FilterCase {
+    const char* name;
+    int heightMode, widthMode;  // -1: not linked, else a SizeFilter::Mode
+    int expectW, expectH;       // after asking for 160x80 from 100x50
+};
+
+class WinSizeFilters : public WinElement, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(WinSizeFilters, CorrectTheProposedSize) {
+    const FilterCase& k = GetParam();
+    SizeFilter hf, wf;
+    TestElement e(form.get());
+    e.Width = 100;
+    e.Height = 50;
+    if (k.heightMode >= 0) {
+        hf.mode = static_cast<SizeFilter::Mode>(k.heightMode);
+        BindPoint<&SizeFilter::Read>(0, e.HeightFilter, &hf);
+    }
+    if (k.widthMode >= 0) {
+        wf.mode = static_cast<SizeFilter::Mode>(k.widthMode);
+        BindPoint<&SizeFilter::Read>(0, e.WidthFilter, &wf);
+    }
+    e.Init();
+    EnableEvents();
+    e.Control->SetSize(160, 80);
+    EXPECT_EQ(e.Control->Width(), k.expectW);
+    EXPECT_EQ(e.Control->Height(), k.expectH);
+    if (k.heightMode >= 0) { EXPECT_EQ(hf.seen, std::vector<int>{30}); }
+    if (k.widthMode >= 0) { EXPECT_EQ(wf.seen, std::vector<int>{60}); }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinSizeFilters,
+    ::testing::Values(FilterCase{"Unlinked", -1, -1, 160, 80},
+                      FilterCase{"LeftAlone", SizeFilter::Leave, SizeFilter::Leave, 160, 80},
+                      FilterCase{"HeightFixed", SizeFilter::Zero, -1, 160, 50},
+                      FilterCase{"WidthFixed", -1, SizeFilter::Zero, 100, 80},
+                      FilterCase{"BothFixed", SizeFilter::Zero, SizeFilter::Zero, 100, 50},
+                      FilterCase{"Halved", SizeFilter::Halve, SizeFilter::Halve, 130, 65},
+                      FilterCase{"NotAnInteger", SizeFilter::Text, SizeFilter::Text, 160, 80}),
+    [](const ::testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.name); });
+
+TEST_F(WinElement, SizeFiltersAreAskedOnlyAboutTheDimensionThatChanges) {
+    SizeFilter hf, wf;
+    hf.mode = wf.mode = SizeFilter::Zero;
+    TestElement e(form.get());
+    e.Width = 100;
+    e.Height = 50;
+    BindPoint<&SizeFilter::Read>(0, e.HeightFilter, &hf);
+    BindPoint<&SizeFilter::Read>(0, e.WidthFilter, &wf);
+    e.Init();
+    // Not yet enabled: the read does nothing and the proposal stands.
+    e.Control->SetSize(110, 60);
+    EXPECT_EQ(e.Control->Width(), 110);
+    EXPECT_EQ(e.Control->Height(), 60);
+    EXPECT_TRUE(hf.seen.empty());
+
+    EnableEvents();
+    e.Control->SetPosition(30, 30);  // no size in the request
+    e.Control->SetSize(110, 90);     // height only
+    EXPECT_TRUE(wf.seen.empty());
+    EXPECT_EQ(hf.seen, std::vector<int>{30});
+    EXPECT_EQ(e.Control->Height(), 60);
+    EXPECT_EQ(e.Control->Left(), 30);
+}
+
+// ---- the companion splitter ----
+
+struct SplitterCase {
+    const char* name;
+    uint8_t align, visible;
+    int expectW, expectH;  // the control after Init
+    bool splitterShown;
+};
+
+class WinSplitter : public WinElement, public ::testing::WithParamInterface<SplitterCase> {};
+
+TEST_P(WinSplitter, ControlMakesRoomAndSplitterFollowsVisibility) {
+    const SplitterCase& k = GetParam();
+    TestElement e(form.get());
+    e.Width = 100;
+    e.Height = 60;
+    e.Align = k.align;
+    e.Visible = k.visible;
+    e.SplitterMaker = StdSplitterMaker;
+    e.SplitterSize = 4;
+    e.SplitterMinPrev = 20;
+    e.SplitterMinNext = 30;
+    e.SplitterColor = 0x00FF00;
+    e.Init();
+    ASSERT_NE(e.Splitter, nullptr);
+    EXPECT_EQ(e.Splitter->Color(), 0x00FF00u);
+    const TSplitter* sp = static_cast<const TSplitter*>(e.Splitter.get());
+    EXPECT_EQ(sp->Prev(), e.Control.get());
+    EXPECT_EQ(sp->minPrev, 20);
+    EXPECT_EQ(sp->minNext, 30);
+    ASSERT_EQ(form->spacing, 2);
+    const TRect c = e.Control->Bounds(), s = e.Splitter->Bounds();
+    if (k.expectW) { EXPECT_EQ(c.Width(), k.expectW); }
+    if (k.expectH) { EXPECT_EQ(c.Height(), k.expectH); }
+    EXPECT_EQ(e.Splitter->Visible(), k.splitterShown);
+    EXPECT_EQ(e.Control->Visible(), k.visible != 0);
+    if (k.splitterShown) {
+        // The splitter sits in the gap right after the control.
+        if (k.align == alLeft) {
+            EXPECT_EQ(s.left, c.right + 2);
+            EXPECT_EQ(s.Width(), 4);
+        } else {
+            EXPECT_EQ(s.top, c.bottom + 2);
+            EXPECT_EQ(s.Height(), 4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinSplitter,
+    ::testing::Values(SplitterCase{"LeftShown", alLeft, 1, 94, 0, true},
+                      SplitterCase{"LeftHidden", alLeft, 0, 94, 0, false},
+                      SplitterCase{"TopShown", alTop, 1, 0, 54, true},
+                      SplitterCase{"TopHidden", alTop, 0, 0, 54, false},
+                      SplitterCase{"NotAligned", alNone, 1, 100, 60, false},
+                      SplitterCase{"Client", alClient, 1, 0, 0, false}),
+    [](const ::testing::TestParamInfo<SplitterCase>& i) { return std::string(i.param.name); });
+
+// A pane with its splitter and a client pane after it.
+class WinSplitterDrag : public WinElement, public ::testing::WithParamInterface<uint8_t> {
+protected:
+    void SetUp() override {
+        WinElement::SetUp();
+        pane = std::make_unique<TestElement>(form.get());
+        pane->Width = 100;
+        pane->Height = 100;
+        pane->Align = GetParam();
+        pane->SplitterMaker = StdSplitterMaker;
+        pane->SplitterSize = 4;
+        pane->SplitterMinPrev = 40;
+        pane->SplitterMinNext = 60;
+        pane->Init();
+        next = std::make_unique<TControl>(form.get(), TControl::CreateArgs{});
+        next->SetAlign(alClient);
+    }
+    void TearDown() override {
+        next.reset();
+        pane.reset();
+        WinElement::TearDown();
+    }
+    bool Horizontal() const { return GetParam() == alLeft || GetParam() == alRight; }
+    int Size(const TControl& c) const { return Horizontal() ? c.Width() : c.Height(); }
+    int Total() const { return Size(*pane->Control) + Size(*next); }
+    // Screen movement that makes the pane grow by `grow` pixels.
+    POINT Offset(POINT from, int grow) const {
+        const int d = (GetParam() == alRight || GetParam() == alBottom) ? -grow : grow;
+        return Horizontal() ? POINT{from.x + d, from.y} : POINT{from.x, from.y + d};
+    }
+    // The pane, the gap, the splitter, the gap, the next pane: nothing else.
+    void ExpectStrip() const {
+        const TRect p = pane->Control->Bounds(), s = pane->Splitter->Bounds();
+        switch (GetParam()) {
+        case alLeft: EXPECT_EQ(s.left, p.right + 2); break;
+        case alRight: EXPECT_EQ(s.right, p.left - 2); break;
+        case alTop: EXPECT_EQ(s.top, p.bottom + 2); break;
+        default: EXPECT_EQ(s.bottom, p.top - 2); break;
+        }
+    }
+
+    std::unique_ptr<TestElement> pane;
+    std::unique_ptr<TControl> next;
+};
+
+TEST_P(WinSplitterDrag, MessagesResizeTheNeighboursWithinTheirMinimums) {
+    ASSERT_NE(pane->Splitter, nullptr);
+    ASSERT_EQ(Size(*pane->Control), 94);
+    ExpectStrip();
+    const int total = Total();
+    ASSERT_GT(total, 200);
+    struct Drag {
+        int grow, expect;
+    } drags[] = {{30, 124}, {-50, 74}, {-500, 40}, {2000, total - 60}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.grow);
+        HWND h = pane->Splitter->Handle();
+        const POINT grab = ScreenPoint(*pane->Splitter, 2, 2);
+        SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        // The splitter moves under the mouse: each move is where the mouse is
+        // now, in the splitter's client coordinates at that moment.
+        for (int step = 1; step <= 2; ++step) {
+            POINT to = Offset(grab, d.grow * step / 2);
+            ScreenToClient(h, &to);
+            SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        }
+        POINT end = Offset(grab, d.grow);
+        ScreenToClient(h, &end);
+        SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(Size(*pane->Control), d.expect);
+        EXPECT_EQ(Total(), total);
+        ExpectStrip();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aligns, WinSplitterDrag,
+                         ::testing::Values(uint8_t(alLeft), uint8_t(alRight), uint8_t(alTop),
+                                           uint8_t(alBottom)));
+
+using WinSplitterRealDrag = WinSplitterDrag;
+
+TEST_P(WinSplitterRealDrag, MovesTheSplitter) {
+    BringWindowToTop(form->Handle());
+    SetForegroundWindow(form->Handle());
+    PumpFor(30);
+    RealInput in;
+    const POINT grab = ScreenPoint(*pane->Splitter, 2, 30);
+    ASSERT_TRUE(MoveAndSettle(in, grab)) << "synthesised input does not reach the window";
+    in.Down(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    PumpFor(30);
+    in.MoveTo({grab.x + 20, grab.y});
+    EXPECT_TRUE(PumpUntil([&] { return pane->Control->Width() == 114; })) << pane->Control->Width();
+    in.MoveTo({grab.x + 40, grab.y});
+    EXPECT_TRUE(PumpUntil([&] { return pane->Control->Width() == 134; })) << pane->Control->Width();
+    in.Up(MOUSEEVENTF_LEFTUP);
+    PumpFor(100);
+    EXPECT_EQ(pane->Control->Width(), 134);
+    ExpectStrip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, WinSplitterRealDrag, ::testing::Values(uint8_t(alLeft)));
+
+// ---- nothing leaves an element before events are enabled ----
+
+TEST_F(WinElement, InitFiresNothingIntoLinkedElementsUntilEventsAreEnabled) {
+    Recorder rec;
+    TestElement e(form.get());
+    LinkAll(e, rec);
+    e.Control->SetBounds(0, 0, 10, 10);
+    e.Left = 20;
+    e.Top = 30;
+    e.Width = 90;
+    e.Height = 40;
+    e.Init();
+    e.Control->SetBounds(25, 35, 95, 45);
+    e.Control->SetVisible(false);
+    e.Control->SetVisible(true);
+    SendMessageA(e.Control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    PumpFor(20);
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_EQ(e.Control->Bounds(), R(25, 35, 95, 45));
+
+    EnableEvents();
+    e.Control->SetBounds(30, 40, 100, 50);
+    EXPECT_EQ(rec.Count(kMoved), 1);
+    EXPECT_EQ(rec.Count(kResize), 1);
+    e.Control->SetVisible(false);
+    EXPECT_EQ(rec.Count(kHide), 1);
+    e.Control->SetVisible(true);
+    EXPECT_EQ(rec.Count(kShow), 1);
+    e.Control->Focus();
+    EXPECT_EQ(rec.Count(kSetFocus), 1);
+    SetFocus(form->Handle());
+    EXPECT_EQ(rec.Count(kKillFocus), 1);
+    for (uint16_t p : {kMoved, kResize, kHide, kShow, kSetFocus, kKillFocus})
+        EXPECT_TRUE(rec.AllEmptyKind(p)) << p;
+}
+
+// ---- look, border and window properties ----
+
+struct LookCase {
+    const char* name;
+    DWORD createStyle;
+    uint8_t ctl3d, borderStyle;
+    bool border;
+    DWORD exStyle;  // WS_EX_WINDOWEDGE aside, which the platform adds as it likes
+};
+
+class WinLook : public WinElement, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(WinLook, Ctl3DAndBorderStyleSetTheEdges) {
+    const LookCase& k = GetParam();
+    TControl::CreateArgs args;
+    args.style |= k.createStyle;
+    TestElement e(form.get(), args);
+    e.Width = 40;
+    e.Height = 40;
+    e.Ctl3D = k.ctl3d;
+    e.BorderStyle = k.borderStyle;
+    e.Init();
+    EXPECT_EQ((e.Control->Style() & WS_BORDER) != 0, k.border);
+    EXPECT_EQ(e.Control->ExStyle() & ~DWORD(WS_EX_WINDOWEDGE), k.exStyle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinLook,
+    ::testing::Values(
+        LookCase{"LeftAsCreated", WS_BORDER, 2, 3, true, 0},
+        LookCase{"Sunken", 0, 0, 0, false, WS_EX_CLIENTEDGE},
+        LookCase{"SunkenDropsTheBorder", WS_BORDER, 0, 0, false, WS_EX_CLIENTEDGE},
+        LookCase{"Flat", 0, 1, 0, true, 0},
+        LookCase{"FlatIgnoresBorderStyle", 0, 1, 2, true, 0},
+        LookCase{"NoEdge", 0, 0, 1, false, 0},
+        LookCase{"StaticEdge", 0, 0, 2, false, WS_EX_STATICEDGE},
+        LookCase{"ModalFrame", 0, 0, 3, false, WS_EX_DLGMODALFRAME},
+        LookCase{"ClientAndModalFrame", 0, 0, 4, false, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        LookCase{"UnknownBorderStyleKeepsTheSunkenEdge", 0, 0, 9, false, WS_EX_CLIENTEDGE}),
+    [](const ::testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+
+TEST_F(WinElement, FlatStyleAddsBit8000) {
+    for (uint8_t flat : {uint8_t(0), uint8_t(1)}) {
+        TestElement e(form.get());
+        e.FlatStyle = flat;
+        e.Init();
+        EXPECT_EQ((e.Control->Style() & 0x8000) != 0, flat != 0) << int(flat);
+    }
+}
+
+TEST_F(WinElement, OtherPropertiesReachTheControl) {
+    TestElement parentPanel(form.get());
+    parentPanel.Font = MakeFont("Courier New", 14, fsItalic, 0x0000FF, ANSI_CHARSET);
+    parentPanel.Init();
+
+    TestElement own(parentPanel.Control.get());
+    own.Font = MakeFont("Arial", 12, fsBold, 0x00FF00, DEFAULT_CHARSET);
+    own.Enabled = 0;
+    own.Init();
+    EXPECT_EQ(own.Control->Font().face, "Arial");
+    EXPECT_EQ(own.Control->Font().height, FontSizeToHeight(12));
+    EXPECT_EQ(own.Control->Font().style, fsBold);
+    EXPECT_EQ(own.Control->Font().color, 0x00FF00u);
+    EXPECT_EQ(own.Control->Font().quality, ANTIALIASED_QUALITY);
+    EXPECT_FALSE(own.Control->Enabled());
+
+    TestElement inherits(parentPanel.Control.get());
+    inherits.ParentFont = 1;
+    inherits.Font = MakeFont("Arial", 30, 0, 0, 0);
+    inherits.Init();
+    EXPECT_EQ(inherits.Control->Font().face, "Courier New");
+    EXPECT_EQ(inherits.Control->Font().height, FontSizeToHeight(14));
+    EXPECT_TRUE(inherits.Control->Enabled());
+
+    // The colour defaults to the parent's at construction.
+    parentPanel.Control->SetColor(0x123456);
+    TestElement later(parentPanel.Control.get());
+    EXPECT_EQ(later.Color, 0x123456u);
+}
+
+TEST_F(WinElement, WindowPropertyPointsAtTheElement) {
+    TestElement e(form.get());
+    EXPECT_EQ(GetPropA(e.Control->Handle(), "WINCTRL_"), nullptr);
+    e.Init();
+    ASSERT_TRUE(e.ControlProvider.IsSet());
+    EXPECT_EQ(e.ControlProvider(), e.Control.get());
+    EXPECT_EQ(e.ControlProviderRef(), &e.ControlProvider);
+    EXPECT_EQ(GetPropA(e.Control->Handle(), "WINCTRL_"), static_cast<TZKWin*>(&e));
+    EXPECT_EQ(GetPropA(e.Control->Handle(), "REBAR_"), nullptr);
+    EXPECT_EQ(GetWindowLongPtrA(e.Control->Handle(), GWLP_USERDATA), 0);
+}
+
+// Fills a 20x20 memory bitmap green, lets the control erase it, reads a pixel.
+struct EraseResult {
+    LRESULT answer;
+    COLORREF pixel;
+};
+EraseResult EraseOnGreen(HWND h) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 20, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT r{0, 0, 20, 20};
+    FillRect(dc, &r, green);
+    DeleteObject(green);
+    EraseResult out;
+    out.answer = SendMessageA(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    out.pixel = GetPixel(dc, 5, 5);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return out;
+}
+
+TEST_F(WinElement, RebarBandPublishesItsRecordAndNeverErases) {
+    for (int placement : {0, 2, 8}) {
+        SCOPED_TRACE(placement);
+        TestElement e(form.get());
+        e.Width = 40;
+        e.Height = 40;
+        e.Color = RGB(255, 0, 0);
+        e.Placement = placement;
+        e.RebarText = "band";
+        e.Init();
+        HWND h = e.Control->Handle();
+        const EraseResult erased = EraseOnGreen(h);
+        EXPECT_EQ(erased.answer, 1);
+        if (placement != 2) {
+            EXPECT_EQ(erased.pixel, RGB(255, 0, 0));  // our class paints its colour
+            EXPECT_EQ(GetPropA(h, "REBAR_"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(erased.pixel, RGB(0, 255, 0));
+        void* rec = GetPropA(h, "REBAR_");
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(reinterpret_cast<void*>(GetWindowLongPtrA(h, GWLP_USERDATA)), rec);
+        const uint8_t* b = static_cast<const uint8_t*>(rec);
+        EXPECT_EQ(b[0], 1);
+        EXPECT_EQ(b[1] | b[2] | b[3], 0);
+        const char* text;
+        TControl* control;
+        memcpy(&text, b + 4, 4);
+        memcpy(&control, b + 8, 4);
+        EXPECT_STREQ(text, "band");
+        EXPECT_EQ(control, e.Control.get());
+        e.RebarText = "changed later";  // the record keeps its own copy
+        EXPECT_STREQ(text, "band");
+    }
+}
+
+// ---- lifetime ----
+
+struct LayoutLog : TLayoutIntf {
+    std::vector<std::string> calls;
+    void Register(TControl* c, int32_t p1, int32_t p2) override {
+        calls.push_back("register " + std::to_string(c != nullptr) + " " + std::to_string(p1) +
+                        " " + std::to_string(p2));
+    }
+    void Release(TControl* c) override {
+        calls.push_back("release " + std::to_string(c != nullptr));
+    }
+};
+
+TEST_F(WinElement, LayoutManagerIsToldOfTheControlAndOfItsEnd) {
+    LayoutLog log;
+    {
+        TestElement e(form.get());
+        e.LayoutParam1 = 7;
+        e.LayoutParam2 = -3;
+        e.Init();
+        e.AttachLayout(&log);
+        EXPECT_EQ(e.LayoutIntf, &log);
+        EXPECT_EQ(log.calls, std::vector<std::string>{"register 1 7 -3"});
+    }
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"register 1 7 -3", "release 1"}));
+    TestElement none(form.get());
+    none.Init();
+    none.AttachLayout(nullptr);
+    EXPECT_EQ(none.LayoutIntf, nullptr);
+}
+
+TEST_F(WinElement, DestructorFreesControlAndSplitter) {
+    HWND control, splitter;
+    {
+        TestElement e(form.get());
+        e.Align = alLeft;
+        e.Width = 80;
+        e.SplitterMaker = StdSplitterMaker;
+        e.SplitterSize = 4;
+        e.Init();
+        control = e.Control->Handle();
+        splitter = e.Splitter->Handle();
+        ASSERT_TRUE(IsWindow(control) && IsWindow(splitter));
+    }
+    EXPECT_FALSE(IsWindow(control));
+    EXPECT_FALSE(IsWindow(splitter));
+    EXPECT_TRUE(form->Children().empty());
+}
+
+TEST_F(WinElement, WindowDestroyedByThePlatformIsLeftAlone) {
+    auto e = std::make_unique<TestElement>(form.get());
+    e->Init();
+    EXPECT_EQ(e->ControlGone, 0);
+    DestroyWindow(e->Control->Handle());
+    EXPECT_EQ(e->ControlGone, 1);
+    e.reset();  // must not touch the gone window
+    EXPECT_TRUE(form->Children().empty());
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "elements/zkCheckBox.h"
+
+TZKCheckBox::TZKCheckBox(TControl* parent) : TZKWin(parent) {
+    Control = std::make_unique<TButton>(parent, "CheckBox",
+                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
+    Control->onClick = TNotifySlot::Of<&TZKCheckBox::Click>(this);
+}
+
+void TZKCheckBox::Click(TControl*) {
+    // Read anew for each point: a receiver of onCheck may change the box.
+    FireInt(onCheck, Box()->Checked() ? 1 : 0);
+    FireInt(onChange, Box()->Checked() ? 1 : 0);
+}

@@ -1,0 +1,42 @@
+#include "elements/zkLabel.h"
+
+TZKLabel::TZKLabel(TControl* parent) : TZKWin(parent) {
+    Control = std::make_unique<TStatic>(parent, "");
+    Control->onClick = TNotifySlot::Of<&TZKLabel::Click>(this);
+}
+
+void TZKLabel::Init() {
+    TZKWin::Init();
+    Control->SetText(Caption);
+    if (HoverColor != 0 || HoverUnderline != 0) {
+        Control->onMouseEnter = TNotifySlot::Of<&TZKLabel::DoMouseEnter>(this);
+        Control->onMouseLeave = TNotifySlot::Of<&TZKLabel::DoMouseLeave>(this);
+    }
+}
+
+void TZKLabel::DoMouseEnter(TControl* sender) {
+    TZKWin::DoMouseEnter(sender);
+    TFontSpec f = Control->Font();
+    if (HoverColor != 0) f.color = HoverColor;
+    if (HoverUnderline != 0) f.style |= fsUnderline;
+    Control->SetFont(f);
+    Control->Invalidate();
+}
+
+void TZKLabel::DoMouseLeave(TControl* sender) {
+    TZKWin::DoMouseLeave(sender);
+    TFontSpec f = Control->Font();
+    if (HoverColor != 0) f.color = Font.Color;  // the element's colour, not the one before entering
+    if (HoverUnderline != 0) f.style &= ~fsUnderline;
+    Control->SetFont(f);
+    Control->Invalidate();
+}
+
+void TZKLabel::Click(TControl*) {
+    if (CaptionOnClick)
+        FireStr(onClick, Control->Text());
+    else
+        FireNull(onClick);
+}
+
+void TZKLabel::SetText(TData& value, uint16_t) { Control->SetText(ReadStr(value, TextSource, "")); }

@@ -1,0 +1,35 @@
+#include "ui/Bitmap.h"
+
+#include "ui/Control.h"
+
+TBitmap::TBitmap(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_.Reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_) return;
+    width_ = width;
+    height_ = height;
+    bits_ = static_cast<uint32_t*>(bits);
+}
+
+uint32_t TBitmap::Pixel(int x, int y) const {
+    if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return kNoColor;
+    GdiFlush();
+    const uint32_t bgra = bits_[size_t(y) * width_ + x];
+    // Stored as BGRA; colours are red in the low byte.
+    return ((bgra & 0xFF) << 16) | (bgra & 0xFF00) | ((bgra >> 16) & 0xFF);
+}
+
+void TBitmap::SetPixel(int x, int y, uint32_t color) {
+    if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    GdiFlush();
+    uint32_t& p = bits_[size_t(y) * width_ + x];
+    if (color == kNoColor) {
+        p = 0;  // transparent, premultiplied
+        return;
+    }
+    const COLORREF c = ColorToRGB(color);
+    p = 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}

@@ -1,0 +1,34 @@
+// A popup menu built from a line template (see MenuTemplate.h). Every item,
+// separators included, takes the next command identifier of one
+// program-wide counter that starts at 4096.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/Handles.h"
+
+class TPopupMenu {
+public:
+    explicit TPopupMenu(const std::vector<std::string>& lines);
+
+    HMENU Handle() const { return menu_.Get(); }  // null when there are no items
+    int Count() const { return static_cast<int>(items_.size()); }
+    int IndexOfCommand(UINT command) const;       // -1 when not ours
+    UINT CommandOf(int index) const { return items_[index].command; }
+    const std::string& Caption(int index) const { return items_[index].caption; }
+    // The item shows the bitmap beside its text; the menu owns it from here
+    // and deletes the one it had before.
+    void SetBitmap(int index, HBITMAP bitmap);
+    HBITMAP Bitmap(int index) const { return items_[index].bitmap.Get(); }
+
+private:
+    struct Item {
+        UINT command;
+        std::string caption;
+        HMENU owner;  // the menu this item sits in
+        BitmapHandle bitmap;
+    };
+    MenuHandle menu_;
+    std::vector<Item> items_;
+};

@@ -1,0 +1,65 @@
+#include "ui/StdControls.h"
+
+namespace {
+TControl::CreateArgs Args(const char* cls, const char* text, DWORD style) {
+    TControl::CreateArgs a;
+    a.className = cls;
+    a.text = text;
+    a.style = style;
+    return a;
+}
+}  // namespace
+
+TButton::TButton(TControl* parent, const char* text, DWORD style)
+    : TControl(parent, Args("BUTTON", text, style)) {}
+
+bool TButton::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TButton::SetChecked(bool on) {
+    SendMessageA(Handle(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+HANDLE TButton::SetIconImage(HICON icon) {
+    return reinterpret_cast<HANDLE>(
+        SendMessageA(Handle(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
+}
+
+TStatic::TStatic(TControl* parent, const char* text)
+    : TControl(parent, Args("STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX)) {}
+
+void TStatic::SetAutoSize(bool on) {
+    autoSize_ = on;
+    if (on) Fit();
+}
+
+void TStatic::SetAlignment(int alignment) {
+    const DWORD bits = alignment == 1 ? SS_RIGHT : alignment == 2 ? SS_CENTER : SS_LEFT;
+    SetStyle((Style() & ~DWORD(SS_TYPEMASK)) | bits);
+    Invalidate();
+}
+
+void TStatic::Fit() {
+    HDC dc = GetDC(Handle());
+    const std::string text = Text();
+    SIZE sz{0, 0};
+    {
+        DcSelect font(dc, FontHandle());
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+        if (text.empty()) {
+            TEXTMETRICA tm{};
+            GetTextMetricsA(dc, &tm);
+            sz.cy = tm.tmHeight;
+        }
+    }
+    ReleaseDC(Handle(), dc);
+    SetSize(sz.cx + 1, sz.cy + 1);
+}
+
+bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (autoSize_ && (msg == WM_SETTEXT || msg == WM_SETFONT)) {
+        result = Default(msg, wp, lp);
+        Fit();
+        return true;
+    }
+    return TControl::HandleMessage(msg, wp, lp, result);
+}

@@ -1,0 +1,30 @@
+// The standard controls: push button and check box ("BUTTON") and static text.
+#pragma once
+
+#include <string>
+
+#include "ui/Control.h"
+
+class TButton : public TControl {
+public:
+    TButton(TControl* parent, const char* text, DWORD style);
+    bool Checked() const;
+    void SetChecked(bool on);
+    // Shows the icon (not owned); returns the image the button had before.
+    HANDLE SetIconImage(HICON icon);
+};
+
+class TStatic : public TControl {
+public:
+    TStatic(TControl* parent, const char* text);
+    void SetAutoSize(bool on);
+    bool AutoSize() const { return autoSize_; }
+    void SetAlignment(int alignment);  // 0 left, 1 right, 2 centre
+
+protected:
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+private:
+    void Fit();  // the text's extent plus 1 pixel each way
+    bool autoSize_ = false;
+};
