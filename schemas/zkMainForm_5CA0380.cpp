@@ -56,11 +56,7 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     const ToolBtnRow& r = kToolBtns[row];
     auto b = std::make_unique<TZKToolBtn>(MainForm->GetControl());
     StandardSettings(*b);
-    b->SplitterMaker = NoSplitterMaker;
-    b->SplitterSize = 4;
-    b->SplitterColor = 0xFF00000F;
-    b->SplitterMinPrev = 0;
-    b->SplitterMinNext = 0;
+    NoSplitterSettings(*b);
     b->Left = r.left;
     b->Top = r.top;
     b->Width = r.width;
@@ -85,6 +81,14 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     b->DropDown = r.dropDown;
     b->Init();
     return b;
+}
+
+void NoSplitterSettings(TZKWin& e) {
+    e.SplitterMaker = NoSplitterMaker;
+    e.SplitterSize = 4;
+    e.SplitterColor = 0xFF00000F;
+    e.SplitterMinPrev = 0;
+    e.SplitterMinNext = 0;
 }
 
 void StandardSettings(TZKWin& e) {
@@ -195,11 +199,7 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     {
         TZKLabel& l = *Label;
         StandardSettings(l);
-        l.SplitterMaker = NoSplitterMaker;
-        l.SplitterSize = 4;
-        l.SplitterColor = 0xFF00000F;
-        l.SplitterMinPrev = 0;
-        l.SplitterMinNext = 0;
+        NoSplitterSettings(l);
         l.Left = 250;
         l.Top = 160;
         l.Width = 10;

@@ -41,3 +41,5 @@ extern TClassMainForm_5CA0380* MainSchema;
 
 // The settings every window element of the schemas starts from.
 void StandardSettings(TZKWin& e);
+// The splitter values tool buttons and labels get: no companion splitter.
+void NoSplitterSettings(TZKWin& e);

@@ -10,23 +10,24 @@ namespace {
 const char kControlClass[] = "ZKControl";
 const char kSelfProp[] = "ZKCTL";
 
-void RegisterControlClass() {
-    static bool done = false;
-    if (done) return;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kControlClass;
-    RegisterClassExA(&wc);
-    done = true;
-}
-
 uint32_t AltBit() { return GetKeyState(VK_MENU) < 0 ? 0x20 : 0; }
 
 }  // namespace
+
+const char* OwnWindowClass(const char* name) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(GetModuleHandleA(nullptr), name, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcA;  // our one procedure comes in by subclassing
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = name;
+        RegisterClassExA(&wc);
+    }
+    return name;
+}
 
 COLORREF ColorToRGB(uint32_t color) {
     if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
@@ -34,11 +35,10 @@ COLORREF ColorToRGB(uint32_t color) {
 }
 
 TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
-    ownClass_ = !args.className;
-    if (ownClass_) RegisterControlClass();
+    ownClass_ = !args.className || args.ownClass;
+    const char* cls = args.className ? args.className : OwnWindowClass(kControlClass);
     HWND parentWnd = parent ? parent->Handle() : args.owner;
-    HWND h = CreateWindowExA(args.exStyle, args.className ? args.className : kControlClass,
-                             args.text, args.style, 0, 0, 0, 0, parentWnd, nullptr,
+    HWND h = CreateWindowExA(args.exStyle, cls, args.text, args.style, 0, 0, 0, 0, parentWnd, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
     wnd_.Reset(h);
     if (!h) return;

@@ -51,6 +51,9 @@ struct TFontSpec {
     uint8_t quality = DEFAULT_QUALITY;
 };
 
+// Registers (once) a plain window class of ours and returns its name.
+const char* OwnWindowClass(const char* name);
+
 // Colours: red in the low byte; the top bit set names a system colour.
 COLORREF ColorToRGB(uint32_t color);
 
@@ -60,6 +63,7 @@ public:
     // window owned by `owner` when parent is null (forms).
     struct CreateArgs {
         const char* className = nullptr;  // null: our own control class
+        bool ownClass = false;            // className is one of OwnWindowClass's: we paint it
         const char* text = "";
         DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD exStyle = 0;

@@ -9,19 +9,9 @@ namespace {
 const char kFormClass[] = "ZKForm";
 
 TControl::CreateArgs FormArgs(TControl* owner, const char* text) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(GetModuleHandleA(nullptr), kFormClass, &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kFormClass;
-        RegisterClassExA(&wc);
-    }
     TControl::CreateArgs a;
-    a.className = kFormClass;
+    a.className = OwnWindowClass(kFormClass);
+    a.ownClass = true;
     a.text = text;
     a.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     a.owner = owner ? owner->Handle() : nullptr;
