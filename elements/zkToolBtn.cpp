@@ -148,7 +148,7 @@ void TZKToolBtn::SetImage(TData& data, uint16_t) {
 
 void TZKToolBtn::SetEnabled(TData& data, uint16_t) {
     if (!Control) return;
-    const bool on = DataToInt(data) != 0;
+    const bool on = DataIsTrue(data);
     Control->SetEnabled(on);
     if (ToolBar) ToolBar->EnableButton(0, on);
     Control->Invalidate();
