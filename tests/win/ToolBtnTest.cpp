@@ -13,6 +13,7 @@
 #include "elements/zkBtnIconsManager.h"
 #include "elements/zkToolBtn.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/win/Pump.h"
 #include "ui/Form.h"
 
 #include <psapi.h>
@@ -21,33 +22,6 @@
 namespace {
 
 // ---- message pumping, every wait bounded ----
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    do {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
-
-template <class F>
-bool PumpUntil(F done, DWORD timeoutMs = 3000) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    for (;;) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(1);
-    }
-}
 
 // Runs what is queued now, posted follow-ups included.
 void Drain() {

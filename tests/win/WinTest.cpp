@@ -9,40 +9,13 @@
 
 #include "runtime/Share.h"
 #include "runtime/Win.h"
+#include "tests/win/Pump.h"
 #include "ui/Form.h"
 #include "ui/Splitter.h"
 
 namespace {
 
 // ---- helpers ----
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    do {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
-
-// Pumps until done() holds; false after the timeout.
-template <class F>
-bool PumpUntil(F done, DWORD timeoutMs = 3000) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    for (;;) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(1);
-    }
-}
 
 TRect R(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 
