@@ -9,11 +9,14 @@ void TZKButton::SetIcon(HICON icon) { IconObject.Reset(icon); }
 void TZKButton::Init() {
     Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), 0x50011000);
     Control->onClick = TNotifySlot::Of<&TZKButton::Click>(this);
+    // The style as created: making the button the form's default changes its
+    // type bits, and 0x2002 on top of BS_DEFPUSHBUTTON would be an auto check box.
+    const DWORD created = Control->Style();
     if (TForm* form = Control->Form()) form->SetDefaultButton(Default ? Control.get() : nullptr);
     if (SplitButton == 1)
         Control->SetStyle(0x5003000C);
     else
-        Control->SetStyle(Control->Style() | 0x2002);
+        Control->SetStyle(created | 0x2002);
 
     TZKWin::Init();
 

@@ -16,11 +16,16 @@ void TZKPopupMenu::SetItems(const std::string& text) {
     Items = text;
     TStrList lines;
     lines.SetText(text);
+    // No lines, no template: the texts of an earlier SetItems stay in
+    // ItemTexts but must not come back as items.
+    std::vector<std::string> templ;
     if (lines.Count() > 0) {
         ItemTexts.resize(static_cast<size_t>(lines.Count()));
         for (int i = 0; i < lines.Count(); ++i) ItemTexts[size_t(i)] = lines[i];
+        templ = ItemTexts;
     }
-    Menu = std::make_unique<TPopupMenu>(ItemTexts);
+    Menu.reset();
+    Menu = std::make_unique<TPopupMenu>(templ);
     if (OwnerControl) OwnerControl->onMessage = TMessageSlot::Of<&TZKPopupMenu::MenuMessage>(this);
 }
 

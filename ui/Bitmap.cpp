@@ -1,5 +1,7 @@
 #include "ui/Bitmap.h"
 
+#include <algorithm>
+
 #include "ui/Control.h"
 
 TBitmap::TBitmap(int width, int height) {
@@ -12,12 +14,17 @@ TBitmap::TBitmap(int width, int height) {
     width_ = width;
     height_ = height;
     bits_ = static_cast<uint32_t*>(bits);
+    // Opaque black, so that alpha 0 is left to the no-colour pixels alone.
+    std::fill(bits_, bits_ + size_t(width) * height, 0xFF000000u);
 }
 
 uint32_t TBitmap::Pixel(int x, int y) const {
     if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return kNoColor;
     GdiFlush();
     const uint32_t bgra = bits_[size_t(y) * width_ + x];
+    // A keyed-out pixel reads back as no colour, not as black: keying the
+    // same bitmap again must not take its black pixels too.
+    if ((bgra >> 24) == 0) return kNoColor;
     // Stored as BGRA; colours are red in the low byte.
     return ((bgra & 0xFF) << 16) | (bgra & 0xFF00) | ((bgra >> 16) & 0xFF);
 }

@@ -12,7 +12,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     HBITMAP Handle() const { return bitmap_.Get(); }
-    // Colours as everywhere; kNoColor makes the pixel fully transparent.
+    // Colours as everywhere; kNoColor makes the pixel fully transparent and
+    // reads back as kNoColor. A new bitmap is opaque black.
     uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t color);
 

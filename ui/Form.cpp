@@ -101,10 +101,9 @@ void TForm::EndModal(int result) {
 }
 
 void TForm::SetDefaultButton(TControl* button) {
-    if (defaultButton_ && defaultButton_->Handle())
-        SendMessageA(defaultButton_->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    // Enter is handled in the message loop; the buttons' own styles stay as
+    // their elements made them.
     defaultButton_ = button;
-    if (button && button->Handle()) SendMessageA(button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void TForm::SetIcon(HICON icon) {

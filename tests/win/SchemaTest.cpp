@@ -1,1 +1,553 @@
+// The whole bench built in the test process with the program's own icons:
+// its links used through real controls, its construction and teardown, and
+// long runs of the two things a user does most.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "schemas/zkMainForm_5CA0380.h"
+
+#include <psapi.h>
+
+namespace {
+
+// ---- pumping and input, every wait bounded ----
+
+template <class F>
+bool PumpUntil(F done, DWORD timeoutMs = 2000) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    for (;;) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!TApplication::PreTranslate(m)) continue;
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        if (done()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(1);
+    }
+}
+
+void Drain() {
+    PumpUntil([] { return true; }, 0);
+}
+
+void MouseTo(POINT screen, DWORD buttons = 0) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
+    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    SendInput(1, &in, sizeof in);
+}
+
+void RealClick(HWND w) {
+    RECT r;
+    GetClientRect(w, &r);
+    POINT p{r.right / 2, r.bottom / 2};
+    ClientToScreen(w, &p);
+    MouseTo(p);
+    PumpUntil([&] {
+        POINT c;
+        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
+    }, 1000);
+    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(p, MOUSEEVENTF_LEFTUP);
+}
+
+// ---- tool buttons, through their toolbars ----
+
+void PressBar(TZKToolBtn& b, int x, int y) {
+    const HWND bar = b.ToolBar->Handle();
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Drain();
+}
+
+void ClickBody(TZKToolBtn& b) {
+    const TRect r = b.ToolBar->ItemRect(0);
+    PressBar(b, (r.left + r.right) / 2 - 6, (r.top + r.bottom) / 2);
+}
+
+void ClickArrow(TZKToolBtn& b) {
+    const TRect r = b.ToolBar->ItemRect(0);
+    PressBar(b, r.right - 4, (r.top + r.bottom) / 2);
+}
+
+bool IsChecked(TZKToolBtn& b) {
+    TData d;
+    b.GetChecked(d, 0);
+    return DataToInt(d) == 1;
+}
+
+bool BarEnabled(TZKToolBtn& b) {
+    return SendMessageA(b.ToolBar->Handle(), TB_ISBUTTONENABLED, b.ToolBar->CommandOf(0), 0) != 0;
+}
+
+// ---- the popup menu window while it is open ----
+
+BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
+    char cls[16] = {};
+    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
+        *reinterpret_cast<HWND*>(found) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ShownMenuWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Notes every menu that shows and escapes from it, from a thread timer that
+// the menu's modal loop dispatches. Ends any menu that stays open anyway, so
+// nothing hangs.
+class MenuWatch {
+public:
+    explicit MenuWatch(bool escape = true) : escape_(escape), start_(GetTickCount()) {
+        active_ = this;
+        timer_ = SetTimer(nullptr, 0, 10, Tick);
+    }
+    ~MenuWatch() {
+        KillTimer(nullptr, timer_);
+        active_ = nullptr;
+    }
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+
+    int seen = 0;
+    bool stuck = false;
+    RECT rect{};
+    HMENU menu = nullptr;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        MenuWatch* s = active_;
+        HWND w = s ? ShownMenuWindow() : nullptr;
+        if (!w) return;
+        if (w != s->last_) {
+            s->last_ = w;
+            ++s->seen;
+            s->start_ = GetTickCount();
+            GetWindowRect(w, &s->rect);
+            s->menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+            if (s->escape_) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+        } else if (GetTickCount() - s->start_ > 2000) {
+            s->stuck = true;
+            EndMenu();
+        }
+    }
+    static MenuWatch* active_;
+    bool escape_;
+    HWND last_ = nullptr;
+    DWORD start_;
+    UINT_PTR timer_ = 0;
+};
+MenuWatch* MenuWatch::active_ = nullptr;
+
+// Counts the menu loops the main form takes part in.
+struct MenuLoops {
+    int entered = 0;
+    bool Hook(TMsg& m, LRESULT&) {
+        if (m.message == WM_ENTERMENULOOP) ++entered;
+        return false;
+    }
+};
+
+// ---- handle and memory counters ----
+
+// Live GDI and USER objects of the process. Windows counts them for us;
+// Wine answers 0, so there every handle slot is probed (a handle whose upper
+// word is 0 names its slot whatever the generation). The index of one fresh
+// object says little under Wine: freed slots are handed out last in, first
+// out, so it follows the last free, not the number alive.
+int GdiObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(n);
+    int n = 0;
+    for (uintptr_t i = 1; i < 0x10000; ++i) n += GetObjectType(reinterpret_cast<HGDIOBJ>(i)) != 0;
+    return n;
+}
+
+int UserObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return static_cast<int>(n);
+    int n = 0;
+    for (uintptr_t i = 2; i < 0x10000; i += 2) {
+        DWORD pid = 0;
+        const HWND w = reinterpret_cast<HWND>(i);
+        if (IsWindow(w) && GetWindowThreadProcessId(w, &pid) && pid == GetCurrentProcessId()) ++n;
+        if (IsMenu(reinterpret_cast<HMENU>(i))) ++n;
+    }
+    return n;
+}
+
+size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return pmc.PagefileUsage;
+}
+
+constexpr int kKinds = static_cast<int>(HandleKind::Count);
+
+std::vector<int> Live() {
+    std::vector<int> v;
+    for (int k = 0; k < kKinds; ++k) v.push_back(LiveHandles(HandleKind(k)));
+    return v;
+}
+
+// ---- the bench ----
+
+class Bench : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetShare();
+        ASSERT_EQ(Applet, nullptr);
+        MouseTo({2, 2});
+        before = Live();
+    }
+    void TearDown() override {
+        schema.reset();
+        ResetShare();
+        Drain();
+    }
+
+    void Build() {
+        schema = std::make_unique<TClassMainForm_5CA0380>();
+        s = schema.get();
+    }
+    void Run() {
+        s->MainForm->Run();
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(FormWnd()) != FALSE; }));
+        SetForegroundWindow(FormWnd());
+        Drain();
+    }
+    HWND FormWnd() const { return s->MainForm->Control->Handle(); }
+    std::string Shown() const { return s->Label->Control->Text(); }
+    void GetChecked() {
+        SendMessageA(s->Button->Control->Handle(), BM_CLICK, 0, 0);
+        Drain();
+    }
+    void ClickBox() {
+        SendMessageA(s->CheckBox->Control->Handle(), BM_CLICK, 0, 0);
+        Drain();
+    }
+    std::vector<TZKToolBtn*> ToolBtns() const {
+        return {s->ToolBtn1.get(), s->ToolBtn2.get(), s->ToolBtn3.get(),
+                s->ToolBtn4.get(), s->ToolBtn5.get(), s->ToolBtn6.get(),
+                s->ToolBtn7.get(), s->ToolBtn8.get(), s->ToolBtn9.get()};
+    }
+
+    std::vector<int> before;
+    MenuLoops loops;  // hooked on the form: outlives it
+    std::unique_ptr<TClassMainForm_5CA0380> schema;
+    TClassMainForm_5CA0380* s = nullptr;
+};
+
+// ---- the link table ----
+
+TEST_F(Bench, SevenLinksAndEveryOtherPointUnlinked) {
+    Build();
+    std::map<const TEventPoint*, std::string> points;
+    auto win = [&](const std::string& n, TZKWin& e) {
+        const std::pair<const char*, const TEventPoint*> base[] = {
+            {"onMouseEnter", &e.onMouseEnter}, {"onMouseLeave", &e.onMouseLeave},
+            {"onKeyDown", &e.onKeyDown},       {"onKeyUp", &e.onKeyUp},
+            {"onChar", &e.onChar},             {"onMouseDown", &e.onMouseDown},
+            {"onMouseMove", &e.onMouseMove},   {"onMouseUp", &e.onMouseUp},
+            {"onMouseWheel", &e.onMouseWheel}, {"onSetFocus", &e.onSetFocus},
+            {"onKillFocus", &e.onKillFocus},   {"onDblClick", &e.onDblClick},
+            {"onResize", &e.onResize},         {"onShow", &e.onShow},
+            {"onHide", &e.onHide},             {"onMove", &e.onMove},
+            {"WidthFilter", &e.WidthFilter},   {"HeightFilter", &e.HeightFilter}};
+        for (auto& [p, point] : base) points[point] = n + "." + p;
+    };
+    auto add = [&](const std::string& n, const TEventPoint& p) { points[&p] = n; };
+    TZKMainForm& f = *s->MainForm;
+    win("MainForm", f);
+    const std::pair<const char*, const TEventPoint*> form[] = {
+        {"CloseQuery", &f.CloseQuery}, {"EndSessionQuery", &f.EndSessionQuery},
+        {"onEndSession", &f.onEndSession}, {"onActivate", &f.onActivate},
+        {"onDeactivate", &f.onDeactivate}, {"onStart", &f.onStart}, {"onClose", &f.onClose}};
+    for (auto& [n, p] : form) add(std::string("MainForm.") + n, *p);
+    int i = 1;
+    for (TZKToolBtn* b : ToolBtns()) {
+        const std::string n = "ToolBtn" + std::to_string(i++);
+        win(n, *b);
+        add(n + ".onClick", b->onClick);
+        add(n + ".onDropDown", b->onDropDown);
+    }
+    add("PopupMenu.onSelect", s->PopupMenu->onSelect);
+    add("PopupMenu.onSelectText", s->PopupMenu->onSelectText);
+    add("PopupMenu.onClose", s->PopupMenu->onClose);
+    add("PopupMenu.Bitmaps", s->PopupMenu->Bitmaps);
+    win("Button", *s->Button);
+    add("Button.onClick", s->Button->onClick);
+    add("Button.onDropDown", s->Button->onDropDown);
+    add("DoData.DataSource", s->DoData->DataSource);
+    add("DoData.onData", s->DoData->onData);
+    win("CheckBox", *s->CheckBox);
+    add("CheckBox.onCheck", s->CheckBox->onCheck);
+    add("CheckBox.onChange", s->CheckBox->onChange);
+    win("Label", *s->Label);
+    add("Label.onClick", s->Label->onClick);
+    add("Label.TextSource", s->Label->TextSource);
+
+    const TInputMethod popup = TInputMethod::Of<&TZKPopupMenu::Popup>(s->PopupMenu.get());
+    const std::map<std::string, std::pair<TInputMethod, uint16_t>> links = {
+        {"ToolBtn1.onDropDown", {popup, 1}},
+        {"ToolBtn4.onDropDown", {popup, 1}},
+        {"ToolBtn5.onDropDown", {popup, 1}},
+        {"Button.onClick", {TInputMethod::Of<&TZKDoData::Send>(s->DoData.get()), 0}},
+        {"DoData.onData", {TInputMethod::Of<&TZKLabel::SetText>(s->Label.get()), 0}},
+        {"DoData.DataSource", {TInputMethod::Of<&TZKToolBtn::GetChecked>(s->ToolBtn3.get()), 0}},
+        {"CheckBox.onCheck", {TInputMethod::Of<&TZKToolBtn::SetEnabled>(s->ToolBtn7.get()), 0}},
+    };
+    int linked = 0;
+    for (auto& [point, name] : points) {
+        SCOPED_TRACE(name);
+        auto l = links.find(name);
+        if (l == links.end()) {
+            EXPECT_FALSE(point->IsLinked());
+            continue;
+        }
+        ++linked;
+        EXPECT_TRUE(point->method == l->second.first);
+        EXPECT_EQ(point->index, l->second.second);
+    }
+    EXPECT_EQ(linked, 7);
+}
+
+TEST_F(Bench, GetCheckedShowsTheStateOfScreenClear) {
+    Build();
+    Run();
+    for (bool real : {false, true}) {
+        SCOPED_TRACE(real ? "real clicks" : "BM_CLICK");
+        const HWND button = s->Button->Control->Handle();
+        // Blanked first, so that every press shows as a change.
+        auto press = [&] {
+            s->Label->Control->SetText("?");
+            if (!real) {
+                GetChecked();
+            } else {
+                RealClick(button);
+                PumpUntil([&] { return Shown() != "?"; });
+            }
+            return Shown();
+        };
+        EXPECT_EQ(press(), "0");
+        ClickBody(*s->ToolBtn3);
+        ASSERT_TRUE(IsChecked(*s->ToolBtn3));
+        EXPECT_EQ(Shown(), "0") << "only Get checked reads it";
+        EXPECT_EQ(press(), "1");
+        ClickBody(*s->ToolBtn3);
+        EXPECT_EQ(press(), "0");
+    }
+}
+
+TEST_F(Bench, CheckBoxDisablesAndEnablesTheBoldPush) {
+    Build();
+    Run();
+    ASSERT_EQ(SendMessageA(s->CheckBox->Control->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    for (bool enabled : {false, true, false}) {
+        SCOPED_TRACE(enabled);
+        ClickBox();
+        EXPECT_EQ(SendMessageA(s->CheckBox->Control->Handle(), BM_GETCHECK, 0, 0),
+                  enabled ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(IsWindowEnabled(s->ToolBtn7->Control->Handle()) != FALSE, enabled);
+        EXPECT_EQ(BarEnabled(*s->ToolBtn7), enabled);
+        for (TZKToolBtn* b : ToolBtns())
+            if (b != s->ToolBtn7.get()) {
+                EXPECT_TRUE(IsWindowEnabled(b->Control->Handle()));
+            }
+    }
+}
+
+TEST_F(Bench, ThreeArrowsOpenTheMenuBelowTheirButtonAndNothingElseDoes) {
+    Build();
+    Run();
+    for (TZKToolBtn* b : ToolBtns()) {
+        SCOPED_TRACE(b->Caption);
+        MenuWatch watch;
+        const bool arrow = b == s->ToolBtn1.get() || b == s->ToolBtn4.get() || b == s->ToolBtn5.get();
+        if (arrow)
+            ClickArrow(*b);
+        else  // Down asks any tool button for its drop-down
+            SendMessageA(b->Control->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+        Drain();
+        EXPECT_FALSE(watch.stuck);
+        ASSERT_EQ(watch.seen, arrow ? 1 : 0);
+        if (!arrow) continue;
+        POINT below{0, b->Control->Height()};
+        ClientToScreen(b->Control->Handle(), &below);
+        EXPECT_EQ(watch.rect.left, below.x);
+        EXPECT_EQ(watch.rect.top, below.y);
+        ASSERT_EQ(watch.menu, s->PopupMenu->Menu->Handle());
+        ASSERT_EQ(GetMenuItemCount(watch.menu), 3);
+        for (int i = 0; i < 3; ++i) {
+            char text[16] = {};
+            GetMenuStringA(watch.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            EXPECT_EQ(std::string(text), "Test" + std::to_string(i + 1));
+        }
+    }
+}
+
+TEST_F(Bench, UnlinkedClicksReachNothing) {
+    Build();
+    Run();
+    MenuWatch watch;
+    // Screen clear checked: anything that made DoData read would show "1".
+    ClickBody(*s->ToolBtn3);
+    ASSERT_TRUE(IsChecked(*s->ToolBtn3));
+    ClickBody(*s->ToolBtn8);
+    EXPECT_TRUE(IsChecked(*s->ToolBtn8));
+    ClickBody(*s->ToolBtn1);
+    SendMessageA(s->Label->Control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(s->Label->Control->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    // A choice in the menu: its outputs go nowhere either.
+    SendMessageA(FormWnd(), WM_COMMAND, s->PopupMenu->Menu->CommandOf(1), 0);
+    Drain();
+    EXPECT_EQ(watch.seen, 0);
+    EXPECT_EQ(Shown(), "0");
+    for (TZKToolBtn* b : ToolBtns()) EXPECT_TRUE(IsWindowEnabled(b->Control->Handle()));
+}
+
+// ---- construction and teardown ----
+
+TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
+    {
+        MenuWatch watch;  // a menu opened while building would show here
+        Build();
+        Drain();
+        EXPECT_EQ(watch.seen, 0);
+    }
+    EXPECT_EQ(MainSchema, s);
+    EXPECT_FALSE(IsWindowVisible(FormWnd())) << "the form shows at Run";
+    EXPECT_EQ(Shown(), "0");
+    EXPECT_TRUE(IsWindowEnabled(s->ToolBtn7->Control->Handle()));
+
+    // Used before Run: the controls react, the links carry nothing.
+    {
+        MenuWatch watch;
+        ClickBody(*s->ToolBtn3);
+        ASSERT_TRUE(IsChecked(*s->ToolBtn3));
+        GetChecked();
+        ClickBox();
+        ClickArrow(*s->ToolBtn1);
+        EXPECT_EQ(watch.seen, 0);
+    }
+    EXPECT_EQ(Shown(), "0");
+    EXPECT_TRUE(IsWindowEnabled(s->ToolBtn7->Control->Handle()));
+
+    Run();
+    GetChecked();
+    EXPECT_EQ(Shown(), "1");
+}
+
+// The element windows, in the order they are made.
+std::vector<HWND> ElementWindows(TClassMainForm_5CA0380& s) {
+    std::vector<HWND> w{s.MainForm->Control->Handle()};
+    for (TZKToolBtn* b : {s.ToolBtn1.get(), s.ToolBtn2.get(), s.ToolBtn3.get(), s.ToolBtn4.get(),
+                          s.ToolBtn5.get(), s.ToolBtn6.get(), s.ToolBtn7.get(), s.ToolBtn8.get(),
+                          s.ToolBtn9.get()})
+        w.push_back(b->Control->Handle());
+    for (TZKWin* e : std::initializer_list<TZKWin*>{s.Button.get(), s.CheckBox.get(), s.Label.get()})
+        w.push_back(e->Control->Handle());
+    return w;
+}
+
+std::vector<HWND> g_destroyed;
+
+LRESULT CALLBACK NoteDestroy(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_DESTROYWND) g_destroyed.push_back(reinterpret_cast<HWND>(wp));
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
+    Build();
+    Run();
+    {
+        MenuWatch watch;
+        ClickArrow(*s->ToolBtn4);
+        ASSERT_EQ(watch.seen, 1);
+    }
+    ClickBody(*s->ToolBtn3);
+    GetChecked();
+    ClickBox();
+    ASSERT_EQ(Shown(), "1");
+
+    const std::vector<HWND> made = ElementWindows(*s);
+    g_destroyed.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CBT, NoteDestroy, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    schema.reset();
+    UnhookWindowsHookEx(hook);
+
+    std::vector<HWND> order;
+    for (HWND h : g_destroyed)
+        if (std::find(made.begin(), made.end(), h) != made.end()) order.push_back(h);
+    EXPECT_EQ(order, std::vector<HWND>(made.rbegin(), made.rend()));
+    for (HWND h : made) EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(MainSchema, nullptr);
+    EXPECT_EQ(Applet, nullptr);
+    EXPECT_EQ(Live(), before) << "Gdi, Icon, ImageList, Menu, Window";
+}
+
+// ---- long runs ----
+
+TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
+    Build();
+    Run();
+    s->MainForm->Control->AttachHook(TMessageSlot::Of<&MenuLoops::Hook>(&loops));
+    MenuWatch safety(false);  // only for a menu that does not take its Escape
+    auto menus = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            // Waiting in the queue: the menu's loop takes it as soon as it runs.
+            // Down opens it through the same link as the arrow, at half the cost.
+            PostMessageA(FormWnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+            SendMessageA(s->ToolBtn1->Control->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+        }
+    };
+    auto clicks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i % 100 == 0) ClickBody(*s->ToolBtn3);
+            SendMessageA(s->Button->Control->Handle(), BM_CLICK, 0, 0);
+        }
+        Drain();
+    };
+    menus(20);  // caches and heaps settle
+    clicks(200);
+
+    const std::vector<int> live = Live();
+    const int gdi = GdiObjects(), user = UserObjects();
+    const size_t bytes = PrivateBytes();
+    const int entered = loops.entered;
+    const DWORD t0 = GetTickCount();
+    menus(1000);
+    const DWORD t1 = GetTickCount();
+    clicks(10000);
+    const DWORD t2 = GetTickCount();
+
+    EXPECT_EQ(loops.entered - entered, 1000) << "every round opened the menu";
+    EXPECT_FALSE(safety.stuck);
+    EXPECT_EQ(Shown(), IsChecked(*s->ToolBtn3) ? "1" : "0");
+    EXPECT_EQ(Live(), live) << "Gdi, Icon, ImageList, Menu, Window";
+    const int gdiAfter = GdiObjects(), userAfter = UserObjects();
+    EXPECT_LE(gdiAfter - gdi, 4) << "GDI objects " << gdi << " -> " << gdiAfter;
+    EXPECT_LE(userAfter - user, 4) << "USER objects " << user << " -> " << userAfter;
+    const long grew = long(PrivateBytes()) - long(bytes);
+    EXPECT_LT(grew, 512L << 10);
+    std::printf("1000 menus in %lu ms, 10000 clicks in %lu ms; GDI objects %d -> %d, USER %d -> %d, "
+                "private bytes %+ld\n",
+                t1 - t0, t2 - t1, gdi, gdiAfter, user, userAfter, grew);
+}
+
+}  // namespace
