@@ -19,6 +19,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "tests/win/Support.h"
 #include "ui/Form.h"
 
 #include <shellapi.h>
@@ -27,36 +28,7 @@ namespace {
 
 // ---- pumping, every wait bounded ----
 
-// Like the application's loop: PreTranslate sees each message first.
-template <class F>
-bool PumpUntil(F done, DWORD timeoutMs = 2000) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    for (;;) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!TApplication::PreTranslate(m)) continue;
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(1);
-    }
-}
-
-void Drain() { PumpUntil([] { return true; }, 0); }
-
 // ---- real input ----
-
-void MouseTo(POINT screen, DWORD buttons = 0) {
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
-    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    SendInput(1, &in, sizeof in);
-}
 
 POINT CentreOf(HWND w) {
     RECT r;
@@ -138,21 +110,6 @@ struct Answer {
 };
 
 // ---- the popup menu window while it is open ----
-
-BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
-    char cls[16] = {};
-    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
-        *reinterpret_cast<HWND*>(found) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND ShownMenuWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // Plays keys into the next menu that shows, from a thread timer that the
 // menu's own modal loop dispatches. No keys: the menu is cancelled. A menu

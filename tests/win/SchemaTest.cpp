@@ -11,42 +11,13 @@
 #include <vector>
 
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/win/Support.h"
 
 #include <psapi.h>
 
 namespace {
 
 // ---- pumping and input, every wait bounded ----
-
-template <class F>
-bool PumpUntil(F done, DWORD timeoutMs = 2000) {
-    const DWORD start = GetTickCount();
-    MSG m;
-    for (;;) {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!TApplication::PreTranslate(m)) continue;
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(1);
-    }
-}
-
-void Drain() {
-    PumpUntil([] { return true; }, 0);
-}
-
-void MouseTo(POINT screen, DWORD buttons = 0) {
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
-    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    SendInput(1, &in, sizeof in);
-}
 
 void RealClick(HWND w) {
     RECT r;
@@ -92,21 +63,6 @@ bool BarEnabled(TZKToolBtn& b) {
 }
 
 // ---- the popup menu window while it is open ----
-
-BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
-    char cls[16] = {};
-    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
-        *reinterpret_cast<HWND*>(found) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND ShownMenuWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // Notes every menu that shows and escapes from it, from a thread timer that
 // the menu's modal loop dispatches. Ends any menu that stays open anyway, so

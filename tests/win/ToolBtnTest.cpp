@@ -13,7 +13,7 @@
 #include "elements/zkBtnIconsManager.h"
 #include "elements/zkToolBtn.h"
 #include "schemas/zkMainForm_5CA0380.h"
-#include "tests/win/Pump.h"
+#include "tests/win/Support.h"
 #include "ui/Form.h"
 
 #include <psapi.h>
@@ -22,15 +22,6 @@
 namespace {
 
 // ---- message pumping, every wait bounded ----
-
-// Runs what is queued now, posted follow-ups included.
-void Drain() {
-    MSG m;
-    for (int i = 0; i < 1000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
 
 // ---- what the toolbar holds, read with its own messages ----
 
@@ -98,16 +89,6 @@ void ClickBody(TZKToolBtn& b) {
     SendToBar(b, WM_LBUTTONDOWN, MK_LBUTTON, c.x, c.y);
     SendToBar(b, WM_LBUTTONUP, 0, c.x, c.y);
     Drain();
-}
-
-void MouseTo(POINT screen, DWORD buttons = 0) {
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
-    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    SendInput(1, &in, sizeof in);
 }
 
 // Moves the pointer over the button's middle, then presses and releases.

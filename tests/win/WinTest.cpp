@@ -9,7 +9,7 @@
 
 #include "runtime/Share.h"
 #include "runtime/Win.h"
-#include "tests/win/Pump.h"
+#include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Splitter.h"
 

@@ -1,0 +1,67 @@
+// What the Windows tests share: message pumping like the program's own loop
+// (every wait bounded), real mouse input and the open popup menu's window.
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "ui/Application.h"
+
+// Runs what is queued now, posted follow-ups included; the loop's own key
+// handling (Tab, Enter) sees each message first.
+inline void Drain() {
+    MSG m;
+    for (int i = 0; i < 1000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (!TApplication::PreTranslate(m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+inline void PumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        Drain();
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
+// Pumps until done() holds; false after the timeout.
+template <class F>
+bool PumpUntil(F done, DWORD timeoutMs = 3000) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Drain();
+        if (done()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(1);
+    }
+}
+
+// Real input: the pointer to a screen point, with button flags if given.
+inline void MouseTo(POINT screen, DWORD buttons = 0) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
+    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    SendInput(1, &in, sizeof in);
+}
+
+inline BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
+    char cls[16] = {};
+    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
+        *reinterpret_cast<HWND*>(found) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The popup menu window this thread shows now, or null.
+inline HWND ShownMenuWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
