@@ -75,6 +75,8 @@ add_dependencies(ToolBtn icons)
 add_executable(probe tools/probe/probe.cpp)
 target_link_options(probe PRIVATE -s)
 
+add_subdirectory(bench)
+
 if(TOOLBTN_TESTS)
   add_subdirectory(tests/win)
   add_subdirectory(tests/e2e)

@@ -12,6 +12,9 @@ have Xvfb || need+=(xvfb)
 have xdotool || need+=(xdotool)
 have import || need+=(imagemagick)
 have xdpyinfo || need+=(x11-utils)
+# Wine's own Marlett and small fonts: without them the caption buttons show
+# letters and small texts get wider substitutes.
+dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
 if [ "${1:-}" = test ]; then
   [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)

@@ -1,0 +1,159 @@
+// Element work inside one process, under the real platform: one tool button's
+// whole life (create, Init, destroy) on a form, and the construction of the
+// whole bench schema. Prints the median and the spread of each.
+//   element_bench.exe [--lives N] [--schemas N]
+//   element_bench.exe --mark   one of each, with a named event "mark:<what
+//                              came before>" after each step, so that a
+//                              logging Wine server shows what each step asks
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "schemas/zkMainForm_5CA0380.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER freq{};
+    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
+}
+
+void Drain() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+struct Stats {
+    double median, min, max;
+};
+
+Stats Summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+void Print(const char* what, int n, const Stats& s) {
+    std::printf("%-34s %6d %11.2f %9.2f %9.2f\n", what, n, s.median, s.min, s.max);
+}
+
+// The bench's "Print image" button: drop-down, shell icon, hint, text below.
+std::unique_ptr<TZKToolBtn> MakeButton(TControl* parent, HICON icon) {
+    auto b = std::make_unique<TZKToolBtn>(parent);
+    StandardSettings(*b);
+    NoSplitterSettings(*b);
+    b->Left = 25;
+    b->Top = 35;
+    b->Width = 105;
+    b->Height = 65;
+    b->Hint = "Test hint";
+    b->TransparentBar = 1;
+    b->CaptionLayout = 1;
+    b->Caption = "Print image";
+    b->Icon = CopyIcon(icon);
+    b->IconSize = 48;
+    b->ImageIndex = b->CheckedImageIndex = -1;
+    b->IconSource = "shell32.dll=143";
+    b->DropDown = 1;
+    b->Init();
+    return b;
+}
+
+void Mark(const char* what) {
+    char name[96];
+    std::snprintf(name, sizeof name, "mark:%s", what);
+    if (HANDLE e = CreateEventA(nullptr, TRUE, FALSE, name)) CloseHandle(e);
+}
+
+TZKMainForm* MakeForm() {
+    auto* form = new TZKMainForm(nullptr);
+    StandardSettings(*form);
+    form->Left = 20;
+    form->Top = 105;
+    form->Width = 838;
+    form->Height = 273;
+    form->Init();
+    return form;
+}
+
+int Marked() {
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICON1");
+    delete new TClassMainForm_5CA0380();  // icons, fonts and classes load once
+    Drain();
+    Mark("begin");
+    auto* s = new TClassMainForm_5CA0380();
+    Mark("schema construction");
+    delete s;
+    Mark("schema destruction");
+    Drain();
+    std::unique_ptr<TZKMainForm> form(MakeForm());
+    MakeButton(form->Control.get(), icon).reset();
+    Drain();
+    Mark("form");
+    MakeButton(form->Control.get(), icon).reset();
+    Mark("tool button life, hidden form");
+    Drain();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int lives = 200, schemas = 15;
+    if (argc == 2 && !std::strcmp(argv[1], "--mark")) return Marked();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--lives")) lives = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--schemas")) schemas = std::max(1, std::atoi(argv[i + 1]));
+    }
+    std::printf("%-34s %6s %11s %9s %9s\n", "in-process, ms", "runs", "median", "min", "max");
+
+    // Schemas first: each builds its own application object and form.
+    {
+        std::vector<double> build, teardown;
+        for (int i = 0; i < schemas + 1; ++i) {
+            const double t0 = Now();
+            auto* s = new TClassMainForm_5CA0380();
+            const double t1 = Now();
+            delete s;
+            const double t2 = Now();
+            Drain();
+            if (i == 0) continue;  // the first one also loads icons and fonts
+            build.push_back(t1 - t0);
+            teardown.push_back(t2 - t1);
+        }
+        Print("schema construction", schemas, Summarise(build));
+        Print("schema destruction", schemas, Summarise(teardown));
+    }
+
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICON1");
+    for (int shown = 0; shown < 2; ++shown) {
+        std::unique_ptr<TZKMainForm> form(MakeForm());
+        if (shown) {
+            form->Control->SetVisible(true);
+            Drain();
+        }
+        std::vector<double> life;
+        for (int i = 0; i < lives + 10; ++i) {
+            const double t0 = Now();
+            auto b = MakeButton(form->Control.get(), icon);
+            b.reset();
+            const double t1 = Now();
+            Drain();
+            if (i >= 10) life.push_back(t1 - t0);
+        }
+        Print(shown ? "tool button life, shown form" : "tool button life, hidden form", lives,
+              Summarise(life));
+    }
+    return 0;
+}

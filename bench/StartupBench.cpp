@@ -1,0 +1,164 @@
+// Start-up of whole programs, side by side: each is started in turn, many
+// times, and timed from CreateProcess until its main window is visible and
+// the process waits for input. Prints medians, their ratio and each
+// program's peak working set.
+//   startup_bench.exe [--runs N] [--mark] PROGRAM...
+// --mark creates a named event "startup-done-<thread id>" at each finish, so
+// that a logging Wine server shows where a run's start-up ends.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double ms = 0;
+    size_t peakKiB = 0;
+    bool ok = false;
+};
+
+struct FindCtx {
+    DWORD pid;
+    bool shown;
+};
+
+BOOL CALLBACK FindShown(HWND h, LPARAM p) {
+    FindCtx* c = reinterpret_cast<FindCtx*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    RECT r;
+    // The application window of a program can be visible but empty.
+    if (pid == c->pid && IsWindowVisible(h) && GetWindowRect(h, &r) && r.right > r.left &&
+        r.bottom > r.top) {
+        c->shown = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CloseAll(HWND h, LPARAM pid) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == static_cast<DWORD>(pid)) PostMessageA(h, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+double Now() {
+    static LARGE_INTEGER freq{};
+    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
+}
+
+Run StartOnce(const std::string& exe, bool mark) {
+    Run run;
+    std::string line = "\"" + exe + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const double t0 = Now();
+    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return run;
+    const DWORD idle = WaitForInputIdle(pi.hProcess, 20000);
+    FindCtx ctx{pi.dwProcessId, false};
+    for (int i = 0; i < 20000 && !ctx.shown; ++i) {
+        EnumWindows(FindShown, reinterpret_cast<LPARAM>(&ctx));
+        if (!ctx.shown) Sleep(1);
+    }
+    run.ms = Now() - t0;
+    run.ok = idle == 0 && ctx.shown;
+    if (mark) {
+        char name[64];
+        std::snprintf(name, sizeof name, "startup-done-%04lx", pi.dwThreadId);
+        if (HANDLE e = CreateEventA(nullptr, TRUE, FALSE, name)) CloseHandle(e);
+    }
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc)) run.peakKiB = pmc.PeakWorkingSetSize / 1024;
+
+    EnumWindows(CloseAll, static_cast<LPARAM>(pi.dwProcessId));
+    if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_TIMEOUT) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t p = path.find_last_of("\\/");
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 15;
+    bool mark = false;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--mark"))
+            mark = true;
+        else
+            programs.push_back(argv[i]);
+    }
+    if (programs.empty()) {
+        std::fprintf(stderr, "usage: startup_bench [--runs N] [--mark] PROGRAM...\n");
+        return 2;
+    }
+    // One warm-up start each: the first start of a program also loads what
+    // Wine caches for all later ones.
+    for (const std::string& p : programs) StartOnce(p, false);
+
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<size_t> peak(programs.size(), 0);
+    int failed = 0;
+    for (int r = 0; r < runs; ++r) {
+        // Alternate the order, so that neither program always follows the other.
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t i = (r % 2) ? programs.size() - 1 - k : k;
+            const Run run = StartOnce(programs[i], mark);
+            if (!run.ok) {
+                ++failed;
+                continue;
+            }
+            times[i].push_back(run.ms);
+            peak[i] = std::max(peak[i], run.peakKiB);
+        }
+    }
+
+    std::printf("%-18s %5s %11s %9s %9s %14s\n", "program", "runs", "median ms", "min ms", "max ms",
+                "peak WS KiB");
+    std::vector<double> medians;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const std::vector<double>& t = times[i];
+        const double med = Median(t);
+        medians.push_back(med);
+        std::printf("%-18s %5zu %11.1f %9.1f %9.1f %14zu\n", BaseName(programs[i]).c_str(), t.size(),
+                    med, t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()),
+                    t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i]);
+    }
+    for (size_t i = 1; i < programs.size(); ++i)
+        if (medians[0] > 0)
+            std::printf("ratio of medians %s / %s: %.2f\n", BaseName(programs[i]).c_str(),
+                        BaseName(programs[0]).c_str(), medians[i] / medians[0]);
+    if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);
+    return failed ? 1 : 0;
+}
