@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -8,9 +9,22 @@
 namespace {
 
 const char kControlClass[] = "ZKControl";
-const char kSelfProp[] = "ZKCTL";
 
 uint32_t AltBit() { return GetKeyState(VK_MENU) < 0 ? 0x20 : 0; }
+
+// Every window we subclassed, found without asking the window system: under
+// Wine a window property or comctl32's subclass record costs a server round
+// trip per look-up, and a message through SetWindowSubclass costs three.
+struct Subclassed {
+    TControl* control;  // null once the control let go: messages only pass on
+    WNDPROC previous;
+    bool unicode;       // the window's own character set, kept as it was
+};
+
+std::unordered_map<HWND, Subclassed>& Subclasses() {
+    static std::unordered_map<HWND, Subclassed> map;
+    return map;
+}
 
 }  // namespace
 
@@ -42,8 +56,7 @@ TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
                              GetModuleHandleA(nullptr), nullptr);
     wnd_.Reset(h);
     if (!h) return;
-    SetPropA(h, kSelfProp, this);
-    SetWindowSubclass(h, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(h);
     if (parent_) {
         parent_->children_.push_back(this);
         color_ = parent_->color_;
@@ -62,24 +75,45 @@ TControl::~TControl() {
     for (TControl* c : children_) c->parent_ = nullptr;
     if (HWND h = Handle()) {
         // Our slots must not run while the window is being torn down.
-        RemoveWindowSubclass(h, Subclass, 0);
-        RemovePropA(h, kSelfProp);
+        Unsubclass(h);
         for (TControl* c : children_) c->Detach();
         wnd_.Reset();
     }
 }
 
 TControl* TControl::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kSelfProp)) : nullptr;
+    if (!hwnd) return nullptr;
+    auto it = Subclasses().find(hwnd);
+    return it == Subclasses().end() ? nullptr : it->second.control;
 }
 
 void TControl::Detach() {
     if (HWND h = Handle()) {
-        RemoveWindowSubclass(h, Subclass, 0);
-        RemovePropA(h, kSelfProp);
+        Unsubclass(h);
         wnd_.Release();  // the window is (being) destroyed by its parent
     }
     for (TControl* c : children_) c->Detach();
+}
+
+void TControl::Subclass(HWND h) {
+    // A classic subclass: the window procedure is ours from here, and the
+    // previous one gets whatever we do not handle. The window keeps its
+    // character set, so its messages arrive as its class expects them.
+    const bool unicode = IsWindowUnicode(h) != FALSE;
+    const WNDPROC previous =
+        unicode ? reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcW)))
+                : reinterpret_cast<WNDPROC>(SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcA)));
+    Subclasses()[h] = Subclassed{this, previous, unicode};
+    previous_ = previous;
+    unicode_ = unicode;
+}
+
+void TControl::Unsubclass(HWND h) {
+    // The procedure stays in place until the window goes (WM_NCDESTROY), so
+    // that a subclass put on top of ours later keeps a working chain; until
+    // then it only passes messages on.
+    auto it = Subclasses().find(h);
+    if (it != Subclasses().end() && it->second.control == this) it->second.control = nullptr;
 }
 
 TForm* TControl::Form() {
@@ -283,19 +317,38 @@ void TControl::ReleaseMouse() { ReleaseCapture(); }
 
 // ---- the window procedure ----
 
-LRESULT CALLBACK TControl::Subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                    DWORD_PTR self) {
-    TControl* c = reinterpret_cast<TControl*>(self);
+LRESULT TControl::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto& map = Subclasses();
+    auto it = map.find(hwnd);
+    if (it == map.end()) return DefWindowProcA(hwnd, msg, wp, lp);  // not one of ours
+    const Subclassed s = it->second;  // the entry can go while the message runs
     if (msg == WM_NCDESTROY) {
-        LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-        c->Detach();
+        const LRESULT r = s.unicode ? CallWindowProcW(s.previous, hwnd, msg, wp, lp)
+                                    : CallWindowProcA(s.previous, hwnd, msg, wp, lp);
+        if (s.control) s.control->Detach();
+        map.erase(hwnd);
         return r;
     }
-    return c->Dispatch(msg, wp, lp);
+    if (!s.control) {
+        return s.unicode ? CallWindowProcW(s.previous, hwnd, msg, wp, lp)
+                         : CallWindowProcA(s.previous, hwnd, msg, wp, lp);
+    }
+    return s.control->Dispatch(msg, wp, lp);
+}
+
+LRESULT CALLBACK TControl::WindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return WindowProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK TControl::WindowProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return WindowProc(hwnd, msg, wp, lp);
 }
 
 LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
-    return DefSubclassProc(Handle(), msg, wp, lp);
+    HWND h = Handle();
+    if (!previous_) return h ? DefWindowProcA(h, msg, wp, lp) : 0;
+    return unicode_ ? CallWindowProcW(previous_, h, msg, wp, lp)
+                    : CallWindowProcA(previous_, h, msg, wp, lp);
 }
 
 LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {

@@ -181,13 +181,19 @@ protected:
 
 private:
     friend class TForm;
-    static LRESULT CALLBACK Subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT WindowProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK WindowProcA(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK WindowProcW(HWND, UINT, WPARAM, LPARAM);
+    void Subclass(HWND h);
+    void Unsubclass(HWND h);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     bool MouseMessage(UINT msg, WPARAM wp, LPARAM lp);
     void Detach();  // the window is gone
     void PaintParentUnder(HDC dc);
 
     WindowHandle wnd_;
+    WNDPROC previous_ = nullptr;  // the window's procedure before ours
+    bool unicode_ = false;        // which CallWindowProc reaches it
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     std::vector<TMessageSlot> hooks_;
