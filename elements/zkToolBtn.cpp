@@ -27,12 +27,15 @@ void TZKToolBtn::Init() {
     Images = nullptr;
     TControl::CreateArgs args;
     args.className = "BUTTON";
-    args.style = 0x50011000;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE
+    // WS_CHILD | WS_TABSTOP | BS_PUSHLIKE, built hidden: the base Init shows
+    // it (WS_VISIBLE) once it is placed.
+    args.style = 0x50011000 & ~WS_VISIBLE;
     Control = std::make_unique<TControl>(ParentControl, args);
     if (!Control->Handle()) return;
 
     ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
     Ctl3D = 1;
+    ownFrame_ = true;  // the button's frame is its own painting (PaintBackground)
 
     TToolbar::Options o;
     o.textBelow = CaptionLayout == 1;
@@ -58,13 +61,10 @@ void TZKToolBtn::Init() {
         Control->onPaint = TPaintSlot::Of<&TZKToolBtn::Paint>(this);
     }
 
-    if (CaptionLayout == 1) {
-        ToolBar->SetStyle(0x50000921);
-        ToolBar->SetExStyle(WS_EX_NOPARENTNOTIFY);
-    } else {
-        ToolBar->SetStyle(0x56001948);
-        ToolBar->SetExStyle(WS_EX_CONTROLPARENT);
-    }
+    if (CaptionLayout == 1)
+        ToolBar->SetStyles(0x50000921, WS_EX_NOPARENTNOTIFY);
+    else
+        ToolBar->SetStyles(0x56001948, WS_EX_CONTROLPARENT);
 
     ownImages_.width = ownImages_.height = IconSize;
     ownImages_.flags = ILC_COLOR32 | ILC_MASK;
@@ -97,9 +97,6 @@ void TZKToolBtn::Init() {
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
 
     TZKWin::Init();
-    // The base's flat look is a plain border; the button's frame is its own
-    // painting, over the whole window.
-    if (Control->Style() & WS_BORDER) Control->SetStyle(Control->Style() & ~WS_BORDER);
 
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);

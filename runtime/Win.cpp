@@ -63,9 +63,9 @@ void TZKWin::Init() {
     }
     AnchorGeometry = MeasureAnchors(Left, Top, Width, Height, pw, ph);
 
-    c->SetPosition(Left, Top);
-    c->SetSize(Width ? Width : c->Width(), Height ? Height : c->Height());
-    if (Ctl3D == 0 || Ctl3D == 1) c->SetCtl3D(Ctl3D == 0);
+    // One placement for both: each one under Wine is a round trip or more.
+    c->SetBounds(Left, Top, Width ? Width : c->Width(), Height ? Height : c->Height());
+    if (Ctl3D == 0 || (Ctl3D == 1 && !ownFrame_)) c->SetCtl3D(Ctl3D == 0);
     c->SetTransparent(Transparent != 0);
     c->SetEnabled(Enabled != 0);
     c->SetCursor(Cursor ? LoadCursorA(nullptr, MAKEINTRESOURCEA(Cursor)) : nullptr);
@@ -105,6 +105,9 @@ void TZKWin::Init() {
     c->onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
 
     c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+    // Hidden, and raised to the top of its siblings (there is no SWP_NOZORDER):
+    // the element set up last lies on top. Elements build their windows
+    // hidden, so this is cheap.
     SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOOWNERZORDER);
     c->SetVisible(Visible != 0);

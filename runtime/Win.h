@@ -123,6 +123,12 @@ public:
     void AttachLayout(TLayoutIntf* intf);
     void ApplyAnchors();
 
+protected:
+    // The element paints its control's frame itself: the flat look (Ctl3D 1)
+    // then adds no plain border for the base to put on and the element to
+    // take off again.
+    bool ownFrame_ = false;
+
 private:
     void KeepMouse(const TMouseEvent& e);
     void FilterSize(WINDOWPOS& pos);

@@ -136,39 +136,63 @@ TRect TControl::ClientRect() const {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// A placement that changes nothing is not made: under Wine even that costs
+// round trips, and the messages it sends report no change.
 void TControl::SetBounds(int x, int y, int w, int h) {
-    SetWindowPos(Handle(), nullptr, x, y, std::max(w, 0), std::max(h, 0),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    const TRect b = Bounds();
+    const bool move = b.left != x || b.top != y, size = b.Width() != w || b.Height() != h;
+    if (!move && !size) return;
+    SetWindowPos(Handle(), nullptr, x, y, w, h,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
 }
 
 void TControl::SetPosition(int x, int y) {
+    const TRect b = Bounds();
+    if (b.left == x && b.top == y) return;
     SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 void TControl::SetSize(int w, int h) {
-    SetWindowPos(Handle(), nullptr, 0, 0, std::max(w, 0), std::max(h, 0),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    const TRect b = Bounds();
+    if (b.Width() == w && b.Height() == h) return;
+    SetWindowPos(Handle(), nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
 // ---- alignment ----
 
+// Alignment runs only when something it depends on changed, and only for a
+// parent with aligned children: the rest of the time it would only read
+// every child's place to move none of them.
 void TControl::SetAlign(TAlign a) {
+    if (a == align) return;
     align = a;
     if (parent_) parent_->Realign();
 }
 
 void TControl::SetMargins(const TRect& m) {
+    if (m == margins) return;
     margins = m;
     Realign();
 }
 
 void TControl::SetSpacing(int s) {
+    if (s == spacing) return;
     spacing = s;
     Realign();
 }
 
+bool TControl::HasAlignedChildren() const {
+    for (const TControl* c : children_)
+        if (c->align != alNone) return true;
+    return false;
+}
+
 void TControl::Realign() {
-    if (aligning_ || !Handle()) return;
+    if (aligning_ || !Handle() || !HasAlignedChildren()) return;
     std::vector<TAlignItem> items;
     items.reserve(children_.size());
     for (TControl* c : children_) items.push_back({c->align, c->Visible(), c->Bounds()});
@@ -186,8 +210,10 @@ void TControl::Realign() {
 // ---- look ----
 
 void TControl::SetColor(uint32_t color) {
+    const bool same = ownColor_ && color == color_;
     color_ = color;
     ownColor_ = true;
+    if (same) return;
     brush_.Reset();
     Invalidate();
 }
@@ -196,7 +222,6 @@ bool TControl::Ctl3D() const { return (ExStyle() & WS_EX_CLIENTEDGE) != 0; }
 
 void TControl::SetCtl3D(bool on) {
     DWORD style = Style(), ex = ExStyle();
-    if (on == ((ex & WS_EX_CLIENTEDGE) != 0) && on == !(style & WS_BORDER)) return;
     if (on) {
         style &= ~WS_BORDER;
         ex |= WS_EX_CLIENTEDGE;
@@ -204,16 +229,16 @@ void TControl::SetCtl3D(bool on) {
         style |= WS_BORDER;
         ex &= ~WS_EX_CLIENTEDGE;
     }
-    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
-    SetExStyle(ex);
+    SetStyles(style, ex);
 }
 
 void TControl::SetTransparent(bool on) {
+    const bool changed = on != transparent;
     transparent = on;
     // The parent draws double-buffered, children included, so that this
     // control can paint the parent's picture under itself without flicker.
     if (parent_ && on) parent_->SetExStyle(parent_->ExStyle() | WS_EX_COMPOSITED);
-    Invalidate();
+    if (changed) Invalidate();
 }
 
 // ---- font ----
@@ -221,7 +246,8 @@ void TControl::SetTransparent(bool on) {
 void TControl::SetFont(const TFontSpec& spec) {
     font_ = spec;
     fontHandle_.Reset();
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    // A window nobody sees is painted whole when it shows.
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), Showing() ? TRUE : FALSE);
 }
 
 void TControl::CopyFont(const TControl& from) { SetFont(from.font_); }
@@ -259,9 +285,19 @@ std::string TControl::Text() const {
 void TControl::SetText(const std::string& text) { SetWindowTextA(Handle(), text.c_str()); }
 
 bool TControl::Enabled() const { return IsWindowEnabled(Handle()) != FALSE; }
-void TControl::SetEnabled(bool on) { EnableWindow(Handle(), on); }
+
+void TControl::SetEnabled(bool on) {
+    if (on != Enabled()) EnableWindow(Handle(), on);
+}
 
 bool TControl::Visible() const { return (Style() & WS_VISIBLE) != 0; }
+
+bool TControl::Showing() const {
+    // Our own chain of parents: IsWindowVisible asks the window system for it.
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->Handle() || !c->Visible()) return false;
+    return true;
+}
 
 void TControl::SetVisible(bool on) {
     if (on == Visible()) return;
@@ -271,25 +307,35 @@ void TControl::SetVisible(bool on) {
 
 DWORD TControl::Style() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)); }
 
-void TControl::SetStyle(DWORD style) {
-    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
+void TControl::SetStyle(DWORD style) { SetStyles(style, ExStyle()); }
 
 DWORD TControl::ExStyle() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_EXSTYLE)); }
 
-void TControl::SetExStyle(DWORD exStyle) {
-    SetWindowLongA(Handle(), GWL_EXSTYLE, static_cast<LONG>(exStyle));
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+void TControl::SetExStyle(DWORD exStyle) { SetStyles(Style(), exStyle); }
+
+void TControl::SetStyles(DWORD style, DWORD exStyle) {
+    // The frame is recomputed once, and only when a bit changed.
+    HWND h = Handle();
+    bool changed = false;
+    if (style != Style()) {
+        SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style));
+        changed = true;
+    }
+    if (exStyle != ExStyle()) {
+        SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+        changed = true;
+    }
+    if (changed)
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }
 void* TControl::Property(const char* name) const { return GetPropA(Handle(), name); }
 
 void TControl::Invalidate(bool erase) {
-    if (Handle()) InvalidateRect(Handle(), nullptr, erase);
+    // Hidden windows are painted whole when they show.
+    if (Showing()) InvalidateRect(Handle(), nullptr, erase);
 }
 
 void TControl::Focus() { SetFocus(Handle()); }
@@ -304,8 +350,8 @@ void TControl::SetTabOrder(int order) {
 void TControl::SetTabStop(bool on) {
     // On a top-level window the tab-stop bit is the maximise box.
     if (IsForm() || !parent_) return;
-    DWORD s = Style();
-    SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(on ? (s | WS_TABSTOP) : (s & ~WS_TABSTOP)));
+    const DWORD s = Style(), want = on ? (s | WS_TABSTOP) : (s & ~WS_TABSTOP);
+    if (want != s) SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(want));
 }
 
 bool TControl::TabStop() const { return (Style() & WS_TABSTOP) != 0; }

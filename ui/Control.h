@@ -106,6 +106,7 @@ public:
     void SetMargins(const TRect& m);
     void SetSpacing(int s);
     void Realign();    // places the aligned children again
+    bool HasAlignedChildren() const;
 
     // ---- size limits, 0 = none (answered through WM_GETMINMAXINFO) ----
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -134,11 +135,13 @@ public:
     bool Enabled() const;
     void SetEnabled(bool on);
     bool Visible() const;  // its own flag, whatever its parent shows
+    bool Showing() const;  // it and every parent of ours are visible
     void SetVisible(bool on);
     DWORD Style() const;
     void SetStyle(DWORD style);
     DWORD ExStyle() const;
     void SetExStyle(DWORD exStyle);
+    void SetStyles(DWORD style, DWORD exStyle);  // both, one frame change
     intptr_t tag = 0;  // the user tag
     void SetProperty(const char* name, void* value);
     void* Property(const char* name) const;
