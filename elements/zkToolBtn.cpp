@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <optional>
+
 #include "ui/Canvas.h"
 #include "ui/Form.h"
 
@@ -30,8 +32,14 @@ void TZKToolBtn::Init() {
     // WS_CHILD | WS_TABSTOP | BS_PUSHLIKE, built hidden: the base Init shows
     // it (WS_VISIBLE) once it is placed.
     args.style = 0x50011000 & ~WS_VISIBLE;
+    // Made where the base Init would place it, so that placing it is free.
+    args.bounds = {Left, Top, Left + Width, Top + Height};
     Control = std::make_unique<TControl>(ParentControl, args);
     if (!Control->Handle()) return;
+    // The toolbar fills Control: it is placed once, when Control has its
+    // place, spacing and styles, not after each of them.
+    std::optional<TControl::AlignBatch> placeToolbarOnce;
+    placeToolbarOnce.emplace(*Control);
 
     ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
     Ctl3D = 1;
@@ -97,6 +105,7 @@ void TZKToolBtn::Init() {
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
 
     TZKWin::Init();
+    placeToolbarOnce.reset();
 
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);

@@ -48,9 +48,12 @@ void TZKWin::Init() {
     TControl* c = Control.get();
     if (!c || !c->Handle()) return;
     ControlProvider = TMethod<TControl*()>::Of<&TZKWin::GetControl>(this);
-    c->SetColor(Color);
-    c->SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
-    c->SetSpacing(Spacing);
+    {
+        TControl::AlignBatch once(*c);  // margins and spacing: one realign
+        c->SetColor(Color);
+        c->SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
+        c->SetSpacing(Spacing);
+    }
     c->maxHeight = MaxHeight;
     c->maxWidth = MaxWidth;
     c->minHeight = MinHeight;

@@ -52,7 +52,9 @@ TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
     ownClass_ = !args.className || args.ownClass;
     const char* cls = args.className ? args.className : OwnWindowClass(kControlClass);
     HWND parentWnd = parent ? parent->Handle() : args.owner;
-    HWND h = CreateWindowExA(args.exStyle, cls, args.text, args.style, 0, 0, 0, 0, parentWnd, nullptr,
+    const TRect& b = args.bounds;
+    HWND h = CreateWindowExA(args.exStyle, cls, args.text, args.style, b.left, b.top,
+                             std::max(b.Width(), 0), std::max(b.Height(), 0), parentWnd, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
     wnd_.Reset(h);
     if (!h) return;
@@ -193,6 +195,10 @@ bool TControl::HasAlignedChildren() const {
 
 void TControl::Realign() {
     if (aligning_ || !Handle() || !HasAlignedChildren()) return;
+    if (alignHeld_) {
+        alignPending_ = true;
+        return;
+    }
     std::vector<TAlignItem> items;
     items.reserve(children_.size());
     for (TControl* c : children_) items.push_back({c->align, c->Visible(), c->Bounds()});

@@ -68,6 +68,7 @@ public:
         DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD exStyle = 0;
         HWND owner = nullptr;
+        TRect bounds;  // where the window starts, in its parent's client area
     };
     TControl(TControl* parent, const CreateArgs& args);
     virtual ~TControl();
@@ -107,6 +108,23 @@ public:
     void SetSpacing(int s);
     void Realign();    // places the aligned children again
     bool HasAlignedChildren() const;
+    // While a batch holds a control, its children are aligned once, when the
+    // batch ends, however many changes asked for it.
+    class AlignBatch {
+    public:
+        explicit AlignBatch(TControl& c) : c_(c) { ++c_.alignHeld_; }
+        ~AlignBatch() {
+            if (--c_.alignHeld_ == 0 && c_.alignPending_) {
+                c_.alignPending_ = false;
+                c_.Realign();
+            }
+        }
+        AlignBatch(const AlignBatch&) = delete;
+        AlignBatch& operator=(const AlignBatch&) = delete;
+
+    private:
+        TControl& c_;
+    };
 
     // ---- size limits, 0 = none (answered through WM_GETMINMAXINFO) ----
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -211,4 +229,6 @@ private:
     int tabOrder_ = 0;
     bool mouseInside_ = false;
     bool aligning_ = false;
+    int alignHeld_ = 0;         // open AlignBatches
+    bool alignPending_ = false;  // a realign waits for the last of them
 };
