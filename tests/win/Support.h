@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ui/Application.h"
 
@@ -65,3 +66,50 @@ inline HWND ShownMenuWindow() {
     EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+// Counts, per window, the messages that window calls send: one
+// WM_WINDOWPOSCHANGING per placement, one WM_STYLECHANGING per style write,
+// one WM_NCCALCSIZE per frame change.
+class MessageCount {
+public:
+    MessageCount() {
+        self_ = this;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &MessageCount::Hook, nullptr, GetCurrentThreadId());
+    }
+    ~MessageCount() {
+        UnhookWindowsHookEx(hook_);
+        self_ = nullptr;
+    }
+    int Of(HWND h, UINT msg) const {
+        int n = 0;
+        for (const Seen& s : seen_) n += s.hwnd == h && s.msg == msg;
+        return n;
+    }
+    int Of(const std::vector<HWND>& hs, UINT msg) const {
+        int n = 0;
+        for (HWND h : hs) n += Of(h, msg);
+        return n;
+    }
+    int All(HWND h) const {
+        int n = 0;
+        for (const Seen& s : seen_) n += s.hwnd == h;
+        return n;
+    }
+    void Clear() { seen_.clear(); }
+
+private:
+    struct Seen {
+        HWND hwnd;
+        UINT msg;
+    };
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && self_) {
+            const CWPSTRUCT* c = reinterpret_cast<const CWPSTRUCT*>(lp);
+            self_->seen_.push_back({c->hwnd, c->message});
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline MessageCount* self_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::vector<Seen> seen_;
+};

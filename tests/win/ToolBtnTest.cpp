@@ -1405,4 +1405,38 @@ TEST_F(ToolBtnWithSet, ThousandLivesLeaveNoHandlesBehind) {
                 kLives, gdi, gdiAfter, user, userAfter, growPriv, growWs);
 }
 
+// ---- the window calls of one Init ----
+
+// Each message a set-up sends is work, and under Wine each placement, style
+// write or frame change is a round trip: these are the counts of a full
+// featured button today, so that a step that starts doing things twice shows.
+TEST_F(ToolBtn, InitSendsNoMoreWindowMessagesThanItDoesToday) {
+    MessageCount count;
+    auto b = Make([](TZKToolBtn& e) {
+        e.Hint = "Test hint";
+        e.CaptionLayout = 1;
+        e.DropDown = 1;
+        e.CheckMode = 1;
+        e.CheckedCaption = "Yes";
+        e.Color = 0xFFFFFF;
+    });
+    const HWND control = b->Control->Handle(), bar = b->ToolBar->Handle();
+    std::printf("Init: control %d placements, %d messages; toolbar %d placements, %d messages\n",
+                count.Of(control, WM_WINDOWPOSCHANGING), count.All(control),
+                count.Of(bar, WM_WINDOWPOSCHANGING), count.All(bar));
+    EXPECT_LE(count.Of(control, WM_WINDOWPOSCHANGING), 6);
+    EXPECT_LE(count.Of(control, WM_STYLECHANGING), 1);
+    EXPECT_LE(count.All(control), 40);
+    EXPECT_LE(count.Of(bar, WM_WINDOWPOSCHANGING), 7);
+    EXPECT_LE(count.Of(bar, WM_STYLECHANGING), 3);
+    EXPECT_LE(count.All(bar), 70);
+    // What the calls are for still holds.
+    EXPECT_EQ(b->Control->Bounds().Width(), 135);
+    EXPECT_EQ(b->Control->Height(), b->ToolBar->ItemRect(0).Height());
+    EXPECT_EQ(b->ToolBar->Style(), 0x50000921u);
+    EXPECT_EQ(b->ToolBar->ExStyle(), DWORD(WS_EX_NOPARENTNOTIFY));
+    EXPECT_FALSE(b->Control->Style() & WS_BORDER);
+    EXPECT_TRUE(b->Control->Visible());
+}
+
 }  // namespace

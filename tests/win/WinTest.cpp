@@ -2,6 +2,7 @@
 // windows: a shown form, child controls, sent messages and synthesised input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -627,8 +628,16 @@ bool MoveAndSettle(RealInput& in, POINT p) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         in.MoveTo(p);
         if (!PumpUntil([&] { return CursorAt(p); }, 1000)) continue;
-        PumpFor(40);
-        if (CursorAt(p)) return true;
+        // It must stay there, watched without a gap, for long enough that the
+        // echoes of earlier warps have come in, also on a slow, busy machine.
+        bool stayed = true;
+        const DWORD start = GetTickCount();
+        while (stayed && GetTickCount() - start < 150) {
+            Drain();
+            stayed = CursorAt(p);
+            Sleep(1);
+        }
+        if (stayed) return true;
     }
     return false;
 }
@@ -660,13 +669,24 @@ protected:
     // Moves the mouse to client point (x, y) of the element's control and
     // waits for the control to see it there.
     bool MoveOver(RealInput& in, int x, int y, bool reaches = true) {
-        if (!MoveAndSettle(in, ScreenPoint(*e->Control, x, y))) return false;
+        at_ = ScreenPoint(*e->Control, x, y);
+        if (!MoveAndSettle(in, at_)) return false;
         return !reaches || PumpUntil([&] { return !rec.ValuesAt(kMove, x, y).empty(); });
     }
+    // A late echo of an earlier pointer warp can carry the pointer off just
+    // before the press, which then lands on the form: such a press is taken
+    // back and made again where the test put the pointer.
     bool Press(RealInput& in, DWORD down, DWORD up) {
-        const int before = rec.Count(kDown);
-        in.Down(down, up);
-        return PumpUntil([&] { return rec.Count(kDown) == before + 1; });
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int before = rec.Count(kDown);
+            in.Down(down, up);
+            if (PumpUntil([&] { return rec.Count(kDown) == before + 1; }, 1500)) return true;
+            in.Up(up);
+            PumpFor(50);
+            if (rec.Count(kDown) != before) return false;  // it did land, only late
+            if (!MoveAndSettle(in, at_)) return false;
+        }
+        return false;
     }
     bool Release(RealInput& in, DWORD up) {
         const int before = rec.Count(kUp);
@@ -676,6 +696,7 @@ protected:
 
     Recorder rec;
     std::unique_ptr<TestElement> e;
+    POINT at_{};  // where MoveOver put the pointer last
 };
 
 TEST_F(WinRealInput, ButtonsMovesAndShiftGiveTheirValues) {
@@ -961,8 +982,20 @@ TEST_P(WinSplitterRealDrag, MovesTheSplitter) {
     PumpFor(30);
     RealInput in;
     const POINT grab = ScreenPoint(*pane->Splitter, 2, 30);
-    ASSERT_TRUE(MoveAndSettle(in, grab)) << "synthesised input does not reach the window";
-    in.Down(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    // The press must land on the splitter, which then holds the mouse; a late
+    // echo of an earlier pointer warp can carry it off, so it is made again.
+    bool grabbed = false;
+    for (int attempt = 0; attempt < 3 && !grabbed; ++attempt) {
+        ASSERT_TRUE(MoveAndSettle(in, grab)) << "synthesised input does not reach the window";
+        in.Down(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        grabbed = PumpUntil([&] { return GetCapture() == pane->Splitter->Handle(); }, 1500);
+        if (!grabbed) {
+            in.Up(MOUSEEVENTF_LEFTUP);
+            PumpFor(50);
+        }
+    }
+    ASSERT_TRUE(grabbed);
+    ASSERT_EQ(pane->Control->Width(), 94);
     PumpFor(30);
     in.MoveTo({grab.x + 20, grab.y});
     EXPECT_TRUE(PumpUntil([&] { return pane->Control->Width() == 114; })) << pane->Control->Width();
@@ -1221,6 +1254,160 @@ TEST_F(WinElement, WindowDestroyedByThePlatformIsLeftAlone) {
     EXPECT_EQ(e->ControlGone, 1);
     e.reset();  // must not touch the gone window
     EXPECT_TRUE(form->Children().empty());
+}
+
+// ---- window calls: what a setter sends, and the one window procedure ----
+
+
+struct NoChangeCase {
+    const char* name;
+    void (*act)(TControl& c);
+    UINT msg;  // what the call would send if it did anything
+};
+
+// Each setter is given the value the control has already.
+const NoChangeCase kNoChange[] = {
+    {"SameBounds", [](TControl& c) { c.SetBounds(10, 20, 100, 50); }, WM_WINDOWPOSCHANGING},
+    {"SamePosition", [](TControl& c) { c.SetPosition(10, 20); }, WM_WINDOWPOSCHANGING},
+    {"SameSize", [](TControl& c) { c.SetSize(100, 50); }, WM_WINDOWPOSCHANGING},
+    {"SameStyle", [](TControl& c) { c.SetStyle(c.Style()); }, WM_STYLECHANGING},
+    {"SameExStyle", [](TControl& c) { c.SetExStyle(c.ExStyle()); }, WM_NCCALCSIZE},
+    {"SameLook", [](TControl& c) { c.SetCtl3D(c.Ctl3D()); }, WM_NCCALCSIZE},
+    {"SameEnabled", [](TControl& c) { c.SetEnabled(true); }, WM_ENABLE},
+    {"SameTabStop", [](TControl& c) { c.SetTabStop(c.TabStop()); }, WM_STYLECHANGING},
+};
+
+class WinCalls : public WinElement, public ::testing::WithParamInterface<NoChangeCase> {};
+
+TEST_P(WinCalls, SetterGivenTheCurrentValueSendsNothing) {
+    TControl c(form.get(), {});
+    c.SetBounds(10, 20, 100, 50);
+    c.SetCtl3D(false);
+    MessageCount count;
+    GetParam().act(c);
+    EXPECT_EQ(count.Of(c.Handle(), GetParam().msg), 0);
+    EXPECT_EQ(c.Bounds(), R(10, 20, 100, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setters, WinCalls, ::testing::ValuesIn(kNoChange),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WinElement, StyleAndExStyleTogetherChangeTheFrameOnce) {
+    TControl c(form.get(), {});
+    c.SetBounds(10, 20, 100, 50);
+    MessageCount count;
+    c.SetStyles(c.Style() | WS_BORDER, c.ExStyle() | WS_EX_CLIENTEDGE);
+    EXPECT_EQ(count.Of(c.Handle(), WM_STYLECHANGING), 2);
+    EXPECT_EQ(count.Of(c.Handle(), WM_NCCALCSIZE), 1);
+    EXPECT_TRUE(c.Style() & WS_BORDER);
+    EXPECT_TRUE(c.ExStyle() & WS_EX_CLIENTEDGE);
+    // The client area follows the new frame: a 1-pixel border and a 2-pixel edge.
+    EXPECT_EQ(c.ClientRect(), R(0, 0, 94, 44));
+}
+
+TEST_F(WinElement, BatchedChangesPlaceAnAlignedChildOnce) {
+    TControl parent(form.get(), {});
+    parent.SetBounds(10, 10, 300, 200);
+    TControl child(&parent, {});
+    child.SetAlign(alClient);
+    ASSERT_EQ(child.Bounds(), R(2, 2, 296, 196));
+    MessageCount count;
+    {
+        TControl::AlignBatch once(parent);
+        parent.SetMargins({5, 5, 5, 5});
+        parent.SetSpacing(0);
+        parent.SetSize(320, 220);
+        EXPECT_EQ(count.Of(child.Handle(), WM_WINDOWPOSCHANGING), 0) << "placed before the batch ended";
+    }
+    EXPECT_EQ(count.Of(child.Handle(), WM_WINDOWPOSCHANGING), 1);
+    EXPECT_EQ(child.Bounds(), R(5, 5, 310, 210));
+
+    // Without a batch each change places it again.
+    count.Clear();
+    parent.SetMargins({1, 1, 1, 1});
+    parent.SetSpacing(2);
+    EXPECT_EQ(count.Of(child.Handle(), WM_WINDOWPOSCHANGING), 2);
+    EXPECT_EQ(child.Bounds(), R(3, 3, 314, 214));
+}
+
+TEST_F(WinElement, UnicodeWindowKeepsTextOutsideTheAnsiCodePage) {
+    // Our procedure sits in front of a comctl32 window, which is Unicode: the
+    // text must reach it without a trip through the ANSI code page.
+    TControl::CreateArgs a;
+    a.className = TOOLBARCLASSNAMEA;
+    a.style = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    a.bounds = R(10, 10, 200, 40);
+    TControl b(form.get(), a);
+    ASSERT_TRUE(IsWindowUnicode(b.Handle()));
+    const wchar_t text[] = L"\u0421\u0434\u0435\u043b\u0430\u043d\u043e";
+    SetWindowTextW(b.Handle(), text);
+    wchar_t back[32] = {};
+    GetWindowTextW(b.Handle(), back, 32);
+    EXPECT_STREQ(back, text);
+    // And the control still gets its messages.
+    int resized = 0;
+    struct Counter {
+        int* n;
+        void Resized(TControl*) { ++*n; }
+    } counter{&resized};
+    b.onResize = TNotifySlot::Of<&Counter::Resized>(&counter);
+    b.SetSize(150, 30);
+    EXPECT_EQ(resized, 1);
+}
+
+TEST_F(WinElement, ProcedureFindsItsControlAndLetsGoOfIt) {
+    auto c = std::make_unique<TControl>(form.get(), TControl::CreateArgs{});
+    const HWND h = c->Handle();
+    EXPECT_EQ(TControl::FromHandle(h), c.get());
+    EXPECT_EQ(TControl::FromHandle(GetDesktopWindow()), nullptr);
+    EXPECT_EQ(TControl::FromHandle(nullptr), nullptr);
+    c.reset();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(TControl::FromHandle(h), nullptr);
+}
+
+// A window procedure put in front of ours later, as other code may do.
+WNDPROC g_beforeOurs = nullptr;
+std::vector<UINT> g_outerSeen;
+LRESULT CALLBACK OuterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    g_outerSeen.push_back(m);
+    return CallWindowProcA(g_beforeOurs, h, m, w, l);
+}
+
+TEST_F(WinElement, ProcedurePutInFrontOfOursKeepsItsChainWhileTheWindowGoes) {
+    TControl::CreateArgs p;
+    p.bounds = R(10, 10, 200, 100);
+    auto parent = std::make_unique<TControl>(form.get(), p);
+    TControl::CreateArgs a;
+    a.className = "BUTTON";
+    a.style = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+    a.bounds = R(5, 5, 100, 20);
+    auto child = std::make_unique<TControl>(parent.get(), a);
+    const HWND h = child->Handle();
+    g_outerSeen.clear();
+    g_beforeOurs = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
+    int clicks = 0;
+    struct Counter {
+        int* n;
+        void Click(TControl*) { ++*n; }
+    } counter{&clicks};
+    child->onClick = TNotifySlot::Of<&Counter::Click>(&counter);
+    // Through the outer procedure, ours, and the button's own.
+    SendMessageA(h, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(h, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(clicks, 1);
+
+    // The parent goes first and takes the child's window with it: the child's
+    // control lets go, and the messages of the going window still run
+    // through the whole chain to the button's own procedure.
+    parent.reset();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(child->Handle(), nullptr);
+    EXPECT_EQ(TControl::FromHandle(h), nullptr);
+    EXPECT_NE(std::find(g_outerSeen.begin(), g_outerSeen.end(), UINT(WM_NCDESTROY)), g_outerSeen.end());
+    EXPECT_EQ(clicks, 1);
+    child.reset();  // nothing left to destroy
 }
 
 }  // namespace
