@@ -108,12 +108,17 @@ void TZKWin::Init() {
     c->onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
 
     c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
-    // Hidden, and raised to the top of its siblings (there is no SWP_NOZORDER):
-    // the element set up last lies on top. Elements build their windows
-    // hidden, so this is cheap.
-    SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOOWNERZORDER);
-    c->SetVisible(Visible != 0);
+    // Hidden, and raised to the top of its siblings (there is no SWP_NOZORDER),
+    // so that the element set up last lies on top; then shown if Visible.
+    const UINT raise = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (!c->IsForm() && !c->Visible() && Visible) {
+        // Built hidden, as elements build their windows: raising and showing
+        // it is one placement.
+        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_SHOWWINDOW);
+    } else {
+        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_HIDEWINDOW);
+        c->SetVisible(Visible != 0);
+    }
     // The hide above went round the alignment: let the parent place its
     // aligned children again.
     if (c->align != alNone && c->Parent()) c->Parent()->Realign();
@@ -235,7 +240,9 @@ void TZKWin::DoControlDestroyed(TControl*) { ControlGone = 1; }
 void TZKWin::DoResize(TControl*) {
     // Children re-anchor before the parent reports its new size.
     for (TControl* child : Control->Children()) SendMessageA(child->Handle(), WM_APPLYANCHORS, 0, 0);
-    if (Control->IsForm())
+    // A form that waits for its first paint since it showed is painted whole
+    // anyway, children and all.
+    if (Control->IsForm() && Control->Showing() && Control->Painted())
         RedrawWindow(Control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     FireNull(onResize);
 }

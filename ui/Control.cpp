@@ -405,6 +405,11 @@ LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
+    // Whoever handles them: a window that shows is painted whole next.
+    if (msg == WM_PAINT)
+        painted_ = true;
+    else if (msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW))
+        painted_ = false;
     if (!hooks_.empty() || onMessage) {
         TMsg m{Handle(), msg, wp, lp};
         for (const TMessageSlot& hook : hooks_)

@@ -154,6 +154,7 @@ public:
     void SetEnabled(bool on);
     bool Visible() const;  // its own flag, whatever its parent shows
     bool Showing() const;  // it and every parent of ours are visible
+    bool Painted() const { return painted_; }  // painted since it last showed
     void SetVisible(bool on);
     DWORD Style() const;
     void SetStyle(DWORD style);
@@ -228,6 +229,7 @@ private:
     HCURSOR cursor_ = nullptr;
     int tabOrder_ = 0;
     bool mouseInside_ = false;
+    bool painted_ = false;
     bool aligning_ = false;
     int alignHeld_ = 0;         // open AlignBatches
     bool alignPending_ = false;  // a realign waits for the last of them
