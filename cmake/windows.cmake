@@ -45,6 +45,7 @@ add_library(toolbtn_core STATIC
   ui/Form.cpp
   ui/Splitter.cpp
   ui/ImageList.cpp
+  ui/Icon.cpp
   ui/Canvas.cpp
   ui/Toolbar.cpp
   ui/Menu.cpp

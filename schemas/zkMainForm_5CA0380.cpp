@@ -1,16 +1,15 @@
 #include "schemas/zkMainForm_5CA0380.h"
 
+#include "ui/Icon.h"
+
 TClassMainForm_5CA0380* MainSchema = nullptr;
 
 namespace {
 
 HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr), name); }
 
-// A tool button owns its icon: it gets a copy of the shared resource icon.
-HICON OwnedIcon(const char* name) {
-    HICON shared = IconResource(name);
-    return shared ? CopyIcon(shared) : nullptr;
-}
+// A tool button owns its icon: it gets its own of the resource icon.
+HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
 
 // The tool buttons' rows of both tables.
 struct ToolBtnRow {
@@ -129,8 +128,8 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     f.SetCaption("ToolBtn v1.0 test");
     f.SetBorderStyle(3);
     f.WindowState = 0;
-    // LoadIcon's icons are shared and never destroyed; the form gets a copy it may free.
-    f.SetIcon(CopyIcon(IconResource("ICON0")));
+    // LoadIcon's icons are shared and never destroyed; the form gets one it may free.
+    f.SetIcon(OwnedIcon("ICON0"));
     f.SetHideFromTaskbar(0);
     f.DragByClient = 1;
     f.PositionKey.clear();

@@ -12,6 +12,7 @@
 
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/win/Support.h"
+#include "ui/Icon.h"
 
 #include <psapi.h>
 
@@ -504,6 +505,60 @@ TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
     std::printf("1000 menus in %lu ms, 10000 clicks in %lu ms; GDI objects %d -> %d, USER %d -> %d, "
                 "private bytes %+ld\n",
                 t1 - t0, t2 - t1, gdi, gdiAfter, user, userAfter, grew);
+}
+
+// ---- the tool buttons' own icons ----
+
+// The pixels, alpha included, of image `index` of a list, drawn on black.
+std::vector<uint32_t> ListPixels(HIMAGELIST list, int index, int size) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
+    GdiFlush();
+    std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size * size);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return px;
+}
+
+TEST(OwnedIcon, IsLoadIconsImageAsTheCallersOwn) {
+    const HMODULE self = GetModuleHandleA(nullptr);
+    EXPECT_EQ(LoadOwnedIcon(self, "OKRA"), nullptr);
+    for (const char* name : {"ICON1", "ICON4", "ICON5"}) {
+        SCOPED_TRACE(name);
+        HICON shared = LoadIconA(self, name);
+        ASSERT_NE(shared, nullptr);
+        for (int size : {24, 32, 48}) {
+            SCOPED_TRACE(size);
+            // Added to an image list of any size, it shows what a copy of
+            // LoadIcon's icon shows: that image, scaled.
+            HICON copy = CopyIcon(shared), own = LoadOwnedIcon(self, name);
+            ASSERT_NE(own, nullptr);
+            HIMAGELIST a = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 0, 1);
+            HIMAGELIST b = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 0, 1);
+            ASSERT_EQ(ImageList_AddIcon(a, copy), 0);
+            ASSERT_EQ(ImageList_AddIcon(b, own), 0);
+            EXPECT_EQ(ListPixels(a, 0, size), ListPixels(b, 0, size));
+            ImageList_Destroy(a);
+            ImageList_Destroy(b);
+            DestroyIcon(copy);
+            EXPECT_TRUE(DestroyIcon(own)) << "the caller's own icon";
+        }
+        // LoadIcon's shared icon lives on.
+        ICONINFO info{};
+        EXPECT_TRUE(GetIconInfo(shared, &info));
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 }
 
 }  // namespace
