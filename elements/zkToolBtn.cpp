@@ -40,6 +40,7 @@ void TZKToolBtn::Init() {
     // place, spacing and styles, not after each of them.
     std::optional<TControl::AlignBatch> placeToolbarOnce;
     placeToolbarOnce.emplace(*Control);
+    building_ = true;
 
     ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
     Ctl3D = 1;
@@ -105,6 +106,7 @@ void TZKToolBtn::Init() {
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
 
     TZKWin::Init();
+    building_ = false;
     placeToolbarOnce.reset();
 
     ToolBar->CopyFont(*Control);

@@ -49,7 +49,9 @@ private:
     void ToolbarClick(TToolbar*, int) { DoClick(); }
     void ToolbarDropDown(TToolbar*, int) { DoDropDown(); }
     void ControlClick(TControl*) { DoClick(); }
-    void ToolbarResized(TControl*) { FitButton(); }
+    void ToolbarResized(TControl*) {
+        if (!building_) FitButton();
+    }
     void BarMouseDown(TControl* sender, TMouseEvent& e);
     void BarMouseMove(TControl* sender, TMouseEvent& e);
     void BarMouseUp(TControl* sender, TMouseEvent& e);
@@ -64,4 +66,7 @@ private:
     bool WillClick(const TMouseEvent& e) const;
 
     TImageList ownImages_;
+    // While Init builds the button it is fitted once, at the end: the
+    // toolbar's size changes on the way would fit a button not yet done.
+    bool building_ = false;
 };
