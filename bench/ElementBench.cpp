@@ -14,17 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Clock.h"
 #include "schemas/zkMainForm_5CA0380.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
-}
 
 void Drain() {
     MSG m;
@@ -38,10 +31,8 @@ struct Stats {
     double median, min, max;
 };
 
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+Stats Summarise(const std::vector<double>& v) {
+    return {Median(v), *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
 }
 
 void Print(const char* what, int n, const Stats& s) {
@@ -122,11 +113,11 @@ int main(int argc, char** argv) {
     {
         std::vector<double> build, teardown;
         for (int i = 0; i < schemas + 1; ++i) {
-            const double t0 = Now();
+            const double t0 = NowMs();
             auto* s = new TClassMainForm_5CA0380();
-            const double t1 = Now();
+            const double t1 = NowMs();
             delete s;
-            const double t2 = Now();
+            const double t2 = NowMs();
             Drain();
             if (i == 0) continue;  // the first one also loads icons and fonts
             build.push_back(t1 - t0);
@@ -145,10 +136,10 @@ int main(int argc, char** argv) {
         }
         std::vector<double> life;
         for (int i = 0; i < lives + 10; ++i) {
-            const double t0 = Now();
+            const double t0 = NowMs();
             auto b = MakeButton(form->Control.get(), icon);
             b.reset();
-            const double t1 = Now();
+            const double t1 = NowMs();
             Drain();
             if (i >= 10) life.push_back(t1 - t0);
         }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/Clock.h"
+
 namespace {
 
 struct Run {
@@ -49,21 +51,13 @@ BOOL CALLBACK CloseAll(HWND h, LPARAM pid) {
     return TRUE;
 }
 
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(freq.QuadPart);
-}
-
 Run StartOnce(const std::string& exe, bool mark) {
     Run run;
     std::string line = "\"" + exe + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const double t0 = Now();
+    const double t0 = NowMs();
     if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return run;
     const DWORD idle = WaitForInputIdle(pi.hProcess, 20000);
@@ -72,7 +66,7 @@ Run StartOnce(const std::string& exe, bool mark) {
         EnumWindows(FindShown, reinterpret_cast<LPARAM>(&ctx));
         if (!ctx.shown) Sleep(1);
     }
-    run.ms = Now() - t0;
+    run.ms = NowMs() - t0;
     run.ok = idle == 0 && ctx.shown;
     if (mark) {
         char name[64];
@@ -91,13 +85,6 @@ Run StartOnce(const std::string& exe, bool mark) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return run;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 std::string BaseName(const std::string& path) {
