@@ -114,7 +114,7 @@ void TZKWin::Init() {
     if (!c->IsForm() && !c->Visible() && Visible) {
         // Built hidden, as elements build their windows: raising and showing
         // it is one placement.
-        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_SHOWWINDOW);
+        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_SHOWWINDOW | SWP_DEFERERASE);
     } else {
         SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_HIDEWINDOW);
         c->SetVisible(Visible != 0);

@@ -140,6 +140,14 @@ TRect TControl::ClientRect() const {
 
 // A placement that changes nothing is not made: under Wine even that costs
 // round trips, and the messages it sends report no change.
+//
+// A child's placements leave erasing to its next paint (SWP_DEFERERASE):
+// erased at once, under Wine each one draws the background synchronously,
+// a dozen round trips on a shown form, for what the paint does anyway.
+UINT TControl::PlaceFlags() const {
+    return SWP_NOZORDER | SWP_NOACTIVATE | (parent_ && !IsForm() ? SWP_DEFERERASE : 0);
+}
+
 void TControl::SetBounds(int x, int y, int w, int h) {
     w = std::max(w, 0);
     h = std::max(h, 0);
@@ -147,13 +155,13 @@ void TControl::SetBounds(int x, int y, int w, int h) {
     const bool move = b.left != x || b.top != y, size = b.Width() != w || b.Height() != h;
     if (!move && !size) return;
     SetWindowPos(Handle(), nullptr, x, y, w, h,
-                 SWP_NOZORDER | SWP_NOACTIVATE | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
+                 PlaceFlags() | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
 }
 
 void TControl::SetPosition(int x, int y) {
     const TRect b = Bounds();
     if (b.left == x && b.top == y) return;
-    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, PlaceFlags() | SWP_NOSIZE);
 }
 
 void TControl::SetSize(int w, int h) {
@@ -161,7 +169,7 @@ void TControl::SetSize(int w, int h) {
     h = std::max(h, 0);
     const TRect b = Bounds();
     if (b.Width() == w && b.Height() == h) return;
-    SetWindowPos(Handle(), nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SetWindowPos(Handle(), nullptr, 0, 0, w, h, PlaceFlags() | SWP_NOMOVE);
 }
 
 // ---- alignment ----
@@ -332,8 +340,7 @@ void TControl::SetStyles(DWORD style, DWORD exStyle) {
         changed = true;
     }
     if (changed)
-        SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, PlaceFlags() | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
 }
 
 void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }

@@ -212,6 +212,7 @@ private:
     bool MouseMessage(UINT msg, WPARAM wp, LPARAM lp);
     void Detach();  // the window is gone
     void PaintParentUnder(HDC dc);
+    UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
 
     WindowHandle wnd_;
     WNDPROC previous_ = nullptr;  // the window's procedure before ours
