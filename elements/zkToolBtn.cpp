@@ -121,10 +121,14 @@ void TZKToolBtn::FitButton() {
     bi.cbSize = sizeof bi;
     bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
     SendMessageA(ToolBar->Handle(), TB_GETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
-    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
-    bi.cx = static_cast<WORD>(Control->Width());
-    bi.fsStyle &= ~BTNS_AUTOSIZE;
-    SendMessageA(ToolBar->Handle(), TB_SETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
+    const WORD width = static_cast<WORD>(Control->Width());
+    // Setting what the button has already would only lay the toolbar out again.
+    if (bi.cx != width || (bi.fsStyle & BTNS_AUTOSIZE)) {
+        bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+        bi.cx = width;
+        bi.fsStyle &= ~BTNS_AUTOSIZE;
+        SendMessageA(ToolBar->Handle(), TB_SETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
+    }
     const TRect r = ToolBar->ItemRect(0);
     Control->SetHeight(r.Height());
     ToolBar->Invalidate();

@@ -1428,11 +1428,11 @@ TEST_F(ToolBtn, InitSendsNoMoreWindowMessagesThanItDoesToday) {
     // once; the transparent bar's double buffering is its one style write.
     EXPECT_LE(count.Of(control, WM_WINDOWPOSCHANGING), 3);
     EXPECT_LE(count.Of(control, WM_STYLECHANGING), 1);
-    EXPECT_LE(count.All(control), 28);
+    EXPECT_LE(count.All(control), 26);
     // Toolbar: its own style fix at creation and both replacements.
     EXPECT_LE(count.Of(bar, WM_WINDOWPOSCHANGING), 7);
     EXPECT_LE(count.Of(bar, WM_STYLECHANGING), 3);
-    EXPECT_LE(count.All(bar), 60);
+    EXPECT_LE(count.All(bar), 58);
     // What the calls are for still holds.
     EXPECT_EQ(b->Control->Bounds().Width(), 135);
     EXPECT_EQ(b->Control->Height(), b->ToolBar->ItemRect(0).Height());
