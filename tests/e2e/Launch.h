@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Xdotool.h"
+
 struct TopWindow {
     HWND hwnd;
     std::wstring title;
@@ -34,6 +36,3 @@ private:
 std::string ExeDir();
 std::wstring ChildText(HWND parent, const wchar_t* className);
 
-// Real input through the X server: runs xdotool with the given arguments and
-// waits for it. Wine starts Unix programs given by their Z: path.
-bool Xdotool(const std::string& arguments);

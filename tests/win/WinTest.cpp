@@ -10,6 +10,7 @@
 
 #include "runtime/Share.h"
 #include "runtime/Win.h"
+#include "tests/Xdotool.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Splitter.h"
@@ -565,35 +566,22 @@ TEST_F(WinElement, MouseCaptureHoldsTheMouseFromPressToRelease) {
 
 // ---- mouse outputs from real input ----
 
-// Synthesised input; whatever it pressed is released again, even when a
-// check fails half-way.
+// Real input through the X server; whatever it pressed is released again,
+// even when a check fails half-way.
 class RealInput {
 public:
     ~RealInput() {
-        if (shift_) Key(VK_SHIFT, false);
-        for (DWORD up : held_) Mouse(up);
+        if (shift_) Shift(false);
+        for (DWORD up : held_) Xdotool("mouseup " + Button(up));
         PumpFor(30);
     }
-    static void Mouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = dx;
-        in.mi.dy = dy;
-        in.mi.mouseData = data;
-        in.mi.dwFlags = flags;
-        SendInput(1, &in, sizeof in);
-    }
-    void MoveTo(POINT p) {
-        const LONG sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (p.x * 65536 + sw - 1) / sw,
-              (p.y * 65536 + sh - 1) / sh);
-    }
+    void MoveTo(POINT p) { Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y)); }
     void Down(DWORD down, DWORD up) {
-        Mouse(down);
+        Xdotool("mousedown " + Button(down));
         held_.push_back(up);
     }
     void Up(DWORD up) {
-        Mouse(up);
+        Xdotool("mouseup " + Button(up));
         for (size_t i = 0; i < held_.size(); ++i)
             if (held_[i] == up) {
                 held_.erase(held_.begin() + static_cast<long>(i));
@@ -601,18 +589,20 @@ public:
             }
     }
     void Shift(bool down) {
-        Key(VK_SHIFT, down);
+        Xdotool(down ? "keydown shift" : "keyup shift");
         shift_ = down;
     }
-    static void Key(WORD vk, bool down) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &in, sizeof in);
-    }
+    // One wheel notch towards the user: X's button 5.
+    void WheelTowardsUser() { Xdotool("click 5"); }
 
 private:
+    // X's buttons: 1 left, 2 middle, 3 right.
+    static std::string Button(DWORD flags) {
+        if (flags & (MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP)) return "3";
+        if (flags & (MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP)) return "2";
+        return "1";
+    }
+
     std::vector<DWORD> held_;
     bool shift_ = false;
 };
@@ -622,17 +612,15 @@ bool CursorAt(POINT p) {
     return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
 }
 
-// Moves the mouse to p and waits until it stays there: the echoes of earlier
-// moves can carry it back for a moment.
+// Moves the mouse to p and waits until the window system has it there.
 bool MoveAndSettle(RealInput& in, POINT p) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         in.MoveTo(p);
         if (!PumpUntil([&] { return CursorAt(p); }, 1000)) continue;
-        // It must stay there, watched without a gap, for long enough that the
-        // echoes of earlier warps have come in, also on a slow, busy machine.
+        // And stays there, watched without a gap, a moment longer.
         bool stayed = true;
         const DWORD start = GetTickCount();
-        while (stayed && GetTickCount() - start < 150) {
+        while (stayed && GetTickCount() - start < 60) {
             Drain();
             stayed = CursorAt(p);
             Sleep(1);
@@ -642,8 +630,7 @@ bool MoveAndSettle(RealInput& in, POINT p) {
     return false;
 }
 
-// Wine feeds the pointer warps of synthesised moves back as further moves at
-// earlier positions, so these tests look at the first event at each new place.
+// Each test looks at the first event at each new place.
 class WinRealInput : public WinElement {
 protected:
     void SetUp() override {
@@ -673,9 +660,8 @@ protected:
         if (!MoveAndSettle(in, at_)) return false;
         return !reaches || PumpUntil([&] { return !rec.ValuesAt(kMove, x, y).empty(); });
     }
-    // A late echo of an earlier pointer warp can carry the pointer off just
-    // before the press, which then lands on the form: such a press is taken
-    // back and made again where the test put the pointer.
+    // A press that did not reach the control is taken back and made again
+    // where the test put the pointer.
     bool Press(RealInput& in, DWORD down, DWORD up) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int before = rec.Count(kDown);
@@ -735,10 +721,10 @@ TEST_F(WinRealInput, WheelNotchTowardsTheUserIsMinus120AlsoWithAButtonHeld) {
     e->Control->Focus();
     PumpFor(20);
 
-    in.Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+    in.WheelTowardsUser();
     ASSERT_TRUE(PumpUntil([&] { return rec.Count(kWheel) == 1; }));
     ASSERT_TRUE(Press(in, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP));
-    in.Mouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+    in.WheelTowardsUser();
     ASSERT_TRUE(PumpUntil([&] { return rec.Count(kWheel) == 2; }));
     EXPECT_EQ(rec.Values(kWheel), (std::vector<int>{-120, -120}));
     EXPECT_EQ(e->MouseData[1] & 0xFFFF, static_cast<uint32_t>(MK_LBUTTON));
@@ -982,8 +968,8 @@ TEST_P(WinSplitterRealDrag, MovesTheSplitter) {
     PumpFor(30);
     RealInput in;
     const POINT grab = ScreenPoint(*pane->Splitter, 2, 30);
-    // The press must land on the splitter, which then holds the mouse; a late
-    // echo of an earlier pointer warp can carry it off, so it is made again.
+    // The press must land on the splitter, which then holds the mouse; one
+    // that did not is made again.
     bool grabbed = false;
     for (int attempt = 0; attempt < 3 && !grabbed; ++attempt) {
         ASSERT_TRUE(MoveAndSettle(in, grab)) << "synthesised input does not reach the window";

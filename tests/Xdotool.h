@@ -1,0 +1,50 @@
+// Real input through the X server, for the Windows tests under Wine with a
+// virtual desktop: xdotool's pointer moves, buttons and keys reach Wine as a
+// user's would. (Input synthesised inside Wine makes it warp the X pointer,
+// and the X events of those warps come back as moves, and with the X
+// buttons' state, later and out of order.)
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+// Runs xdotool with the given arguments and waits for it. Wine starts Unix
+// programs given by their Z: path but gives no waitable handle for them, so
+// the command leaves its exit code in a file that we wait for.
+inline bool Xdotool(const std::string& arguments) {
+    static int serial = 0;
+    const std::string name = "toolbtn-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++serial);
+    const std::string unixPath = "/tmp/" + name, winPath = "Z:\\tmp\\" + name;
+    DeleteFileA(winPath.c_str());
+    std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixPath + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    for (int i = 0; i < 500; ++i) {
+        HANDLE f = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (f != INVALID_HANDLE_VALUE) {
+            char buf[16] = {};
+            DWORD got = 0;
+            ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+            CloseHandle(f);
+            if (got == 0) {  // written but not yet flushed
+                Sleep(10);
+                continue;
+            }
+            DeleteFileA(winPath.c_str());
+            if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
+            return buf[0] == '0';
+        }
+        Sleep(20);
+    }
+    fprintf(stderr, "xdotool %s: no answer\n", arguments.c_str());
+    return false;
+}
