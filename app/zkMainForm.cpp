@@ -30,6 +30,7 @@ TZKMainForm::TZKMainForm(TControl* parent) : TZKWin(parent) {
 }
 
 TZKMainForm::~TZKMainForm() {
+    Disconnect();  // hiding it deactivates it: no onDeactivate, no onHide
     if (followerHandle_) {
         int i = FollowerForms.IndexOfObject(reinterpret_cast<intptr_t>(followerHandle_));
         if (i >= 0) FollowerForms.Delete(i);
@@ -141,6 +142,28 @@ void TZKMainForm::ShowAtStart() {
 
 // ---- position ----
 
+namespace {
+// Where the form stands when it is neither minimised nor maximised, in screen
+// coordinates: what a position store keeps, whatever the form's state now.
+TRect NormalBounds(HWND h) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    RECT r{};
+    if (!GetWindowPlacement(h, &wp)) {
+        GetWindowRect(h, &r);
+        return {r.left, r.top, r.right, r.bottom};
+    }
+    r = wp.rcNormalPosition;
+    // A top-level window that is no tool window has it in workspace
+    // coordinates, which start at the top left of the work area.
+    if (!(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+        RECT work{};
+        if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) OffsetRect(&r, work.left, work.top);
+    }
+    return {r.left, r.top, r.right, r.bottom};
+}
+}  // namespace
+
 void TZKMainForm::CentreOnScreen(bool save) {
     if (save) return;
     Control->SetPosition((GetSystemMetrics(SM_CXSCREEN) - Control->Width()) / 2,
@@ -156,7 +179,7 @@ void TZKMainForm::RegistryPosition(bool save) {
         if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                             &key, nullptr) != ERROR_SUCCESS)
             return;
-        const TRect b = Control->Bounds();
+        const TRect b = NormalBounds(Control->Handle());
         const DWORD values[4] = {DWORD(b.left), DWORD(b.top), DWORD(b.Height()), DWORD(b.Width())};
         for (int i = 0; i < 4; ++i)
             RegSetValueExA(key, kNames[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&values[i]), 4);
@@ -192,10 +215,10 @@ void TZKMainForm::IniPosition(bool save) {
     const std::string file = folder + PositionKey.substr(0, p + 4);
     const std::string section = PositionKey.substr(p + 5);
     static const char* const kNames[4] = {"Left", "Top", "Width", "Height"};
-    const TRect b = Control->Bounds();
-    const int values[4] = {b.left, b.top, b.Width(), b.Height()};
     if (save) {
         if (!FirstShown) return;
+        const TRect b = NormalBounds(Control->Handle());
+        const int values[4] = {b.left, b.top, b.Width(), b.Height()};
         for (int i = 0; i < 4; ++i) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", values[i]);

@@ -14,6 +14,7 @@ const UINT WM_SYNCSTATE = WM_APP + 0x51;
 }  // namespace
 
 TZKToolBtn::~TZKToolBtn() {
+    Disconnect();  // the toolbar's going can move the focus to Control
     // The toolbar goes before Control, its parent; the own image list goes
     // with this element (an icon set's list stays the set's).
     ToolBar.reset();

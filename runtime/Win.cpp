@@ -34,6 +34,7 @@ TZKWin::TZKWin(TControl* parent) : ParentControl(parent) {
 }
 
 TZKWin::~TZKWin() {
+    Disconnect();
     if (LayoutIntf) LayoutIntf->Release(Control.get());
     if (!ControlGone) {
         Splitter.reset();

@@ -124,6 +124,13 @@ public:
     void ApplyAnchors();
 
 protected:
+    // Teardown: the control's notifications no longer reach this element, so
+    // that hiding or destroying it fires nothing into linked elements, which
+    // may be gone already. Every destructor that touches the windows calls it first.
+    void Disconnect() {
+        if (Control) Control->ClearSlots();
+    }
+
     // The element paints its control's frame itself: the flat look (Ctl3D 1)
     // then adds no plain border for the base to put on and the element to
     // take off again.

@@ -343,6 +343,15 @@ void TControl::SetStyles(DWORD style, DWORD exStyle) {
         SetWindowPos(h, nullptr, 0, 0, 0, 0, PlaceFlags() | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
 }
 
+void TControl::ClearSlots() {
+    onMouseDown = onMouseMove = onMouseUp = onMouseWheel = onDblClick = {};
+    onKeyDown = onKeyUp = onChar = {};
+    onMouseEnter = onMouseLeave = onDestroy = onResize = onShow = onHide = onClick = {};
+    onMessage = {};
+    onPaint = onErase = {};
+    hooks_.clear();
+}
+
 void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }
 void* TControl::Property(const char* name) const { return GetPropA(Handle(), name); }
 

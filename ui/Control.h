@@ -189,6 +189,9 @@ public:
     // Extra message handlers run before onMessage, in the order attached; one
     // that answers true ends the message.
     void AttachHook(TMessageSlot hook) { hooks_.push_back(hook); }
+    // Lets go of every slot and hook: from here the window's notifications
+    // reach nobody, as when its owner is being torn down.
+    void ClearSlots();
 
 protected:
     // Messages this kind of control handles itself, after onMessage.

@@ -1182,4 +1182,79 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
     EXPECT_EQ(BoxOf(H(partial)), (Box{(cx - 400) / 2, 5, 400, 300}));
 }
 
+// A form closed while minimised or maximised keeps the place it has when it
+// is neither, not its icon's or the whole screen's.
+TEST_F(MainFormTest, PositionStoresKeepTheNormalPlaceOfAMinimisedOrMaximisedForm) {
+    struct Case {
+        const char* name;
+        bool profile;
+        int show;
+    };
+    const Case cases[] = {{"registry, minimised", false, SW_MINIMIZE},
+                          {"registry, maximised", false, SW_MAXIMIZE},
+                          {"profile, minimised", true, SW_MINIMIZE},
+                          {"profile, maximised", true, SW_MAXIMIZE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestKey key;
+        TestIni ini;
+        ResetShare();
+        TZKMainForm& m =
+            MakeMain([&](TZKMainForm& f) { f.PositionKey = c.profile ? ini.name + "\\Window" : key.name; });
+        m.Run();
+        MoveWindow(H(m), 51, 62, 411, 233, TRUE);
+        ShowWindow(H(m), c.show);
+        Pump(20);
+        ASSERT_TRUE(c.show == SW_MINIMIZE ? IsIconic(H(m)) : IsZoomed(H(m)));
+        SendMessageA(H(m), WM_CLOSE, 0, 0);
+
+        Box stored{};
+        if (c.profile) {
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.path.c_str());
+            auto get = [&](const char* name) {
+                return int(GetPrivateProfileIntA("Window", name, -1, ini.path.c_str()));
+            };
+            stored = {get("Left"), get("Top"), get("Width"), get("Height")};
+        } else {
+            auto get = [&](const char* name) {
+                std::vector<BYTE> data;
+                int32_t v = -1;
+                if (key.Get(name, data) == REG_DWORD && data.size() == 4) memcpy(&v, data.data(), 4);
+                return int(v);
+            };
+            stored = {get("Left"), get("Top"), get("Width"), get("Height")};
+        }
+        EXPECT_EQ(stored, (Box{51, 62, 411, 233}));
+        main.reset();
+    }
+}
+
+// Teardown fires nothing: the hide that closes a form's life reaches no
+// element, which may be gone already.
+struct GoneTarget {
+    static inline bool gone = false;
+    static inline int reachedAfterGone = 0;
+    ~GoneTarget() { gone = true; }
+    void Take(TData&, uint16_t) {
+        if (gone) ++reachedAfterGone;
+    }
+};
+
+TEST_F(MainFormTest, DestroyedFormFiresNothingIntoAnElementAlreadyGone) {
+    GoneTarget::gone = false;
+    GoneTarget::reachedAfterGone = 0;
+    TZKMainForm& m = MakeMain();
+    auto target = std::make_unique<GoneTarget>();
+    for (TEventPoint* p : {&m.onHide, &m.onDeactivate, &m.onActivate, &m.onMove, &m.onResize,
+                           &m.onKillFocus, &m.onSetFocus})
+        BindPoint<&GoneTarget::Take>(0, *p, target.get());
+    m.Run();
+    SetForegroundWindow(H(m));
+    Pump(20);
+    ASSERT_TRUE(IsWindowVisible(H(m)));
+    target.reset();  // destroyed first, as a schema destroys in reverse order
+    main.reset();
+    EXPECT_EQ(GoneTarget::reachedAfterGone, 0);
+}
+
 }  // namespace

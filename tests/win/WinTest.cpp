@@ -1396,4 +1396,35 @@ TEST_F(WinElement, ProcedurePutInFrontOfOursKeepsItsChainWhileTheWindowGoes) {
     child.reset();  // nothing left to destroy
 }
 
+// Teardown fires nothing: an element's hide at its end reaches no element,
+// which may be gone already.
+struct GoneTarget {
+    static inline bool gone = false;
+    static inline int reachedAfterGone = 0;
+    ~GoneTarget() { gone = true; }
+    void Take(TData&, uint16_t) {
+        if (gone) ++reachedAfterGone;
+    }
+};
+
+TEST_F(WinElement, DestroyedElementFiresNothingIntoAnElementAlreadyGone) {
+    GoneTarget::gone = false;
+    GoneTarget::reachedAfterGone = 0;
+    auto e = std::make_unique<TestElement>(form.get());
+    e->Left = 10;
+    e->Top = 10;
+    e->Width = 80;
+    e->Height = 40;
+    e->Init();
+    auto target = std::make_unique<GoneTarget>();
+    for (TEventPoint* p : {&e->onHide, &e->onResize, &e->onMove, &e->onKillFocus, &e->onSetFocus})
+        BindPoint<&GoneTarget::Take>(0, *p, target.get());
+    EnableEvents();
+    e->Control->Focus();
+    PumpFor(10);
+    target.reset();
+    e.reset();
+    EXPECT_EQ(GoneTarget::reachedAfterGone, 0);
+}
+
 }  // namespace
