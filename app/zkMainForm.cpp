@@ -243,7 +243,10 @@ void TZKMainForm::IniPosition(bool save) {
 // ---- handlers ----
 
 void TZKMainForm::DoMouseDown(TControl* sender, TMouseEvent& mouse) {
-    if (DragByClient) {
+    // Only the left button drags: the system's move loop started by another
+    // button finds the left one up, takes it for a keyboard move, and the
+    // form then follows the pointer until the next click.
+    if (DragByClient && mouse.button == 1) {
         // The system moves the window with the mouse; the call returns when
         // the drag ends.
         TControl::ReleaseMouse();

@@ -84,6 +84,31 @@ TEST_F(Bench, DraggingTheClientAreaMovesTheForm) {
     EXPECT_EQ(after.right - after.left, 838);
 }
 
+// Only the left button drags: after a right or middle click on an empty spot
+// the form stays where it is, also while the mouse moves on.
+TEST_F(Bench, OtherButtonsLeaveTheFormWhereItIs) {
+    for (const char* button : {"3", "2"}) {
+        SCOPED_TRACE(button);
+        RECT before;
+        GetWindowRect(form_, &before);
+        const int x = before.left + 300, y = before.top + 120;
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                            button));
+        Sleep(100);
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 40) + " " + std::to_string(y + 25)));
+        Sleep(100);
+        ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 30)));
+        Sleep(300);
+        RECT after{};
+        GetWindowRect(form_, &after);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        // A system move loop, had one started, ends with Escape.
+        Xdotool("key Escape");
+        Sleep(100);
+    }
+}
+
 TEST_F(Bench, EndsWithCodeZeroWhenClosed) {
     PostMessageW(form_, WM_CLOSE, 0, 0);
     DWORD code = 99;

@@ -841,11 +841,18 @@ TEST_F(MainFormTest, ClosingTheMainFormEndsAModalRunAndLeavesTheQuitForTheLoop) 
 TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
     struct Row {
         uint8_t drag;
+        UINT press;
+        WPARAM keys;
+        int button;  // what onMouseDown gives
         std::vector<int> log;
     };
-    const Row rows[] = {{1, {kDragCommand, kMouseDown}}, {0, {kMouseDown}}};
+    // Only the left button drags; the others go on to onMouseDown alone.
+    const Row rows[] = {{1, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kDragCommand, kMouseDown}},
+                        {0, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kMouseDown}},
+                        {1, WM_RBUTTONDOWN, MK_RBUTTON, 1, {kMouseDown}},
+                        {1, WM_MBUTTONDOWN, MK_MBUTTON, 2, {kMouseDown}}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(int(r.drag));
+        SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press);
         probe.log.clear();
         probe.values.clear();
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.DragByClient = r.drag; });
@@ -861,12 +868,12 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
         Pump();
 
         SetCapture(H(m));
-        SendMessageA(H(m), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        SendMessageA(H(m), r.press, r.keys, MAKELPARAM(10, 10));
         EXPECT_EQ(probe.log, r.log);
         ASSERT_EQ(probe.values.size(), 1u);
         EXPECT_EQ(probe.values[0].kind, dtInteger);
-        EXPECT_EQ(probe.values[0].integer, 0);
-        if (r.drag) {
+        EXPECT_EQ(probe.values[0].integer, r.button);
+        if (r.log.size() == 2) {
             ASSERT_EQ(drag.Count(), 1);
             EXPECT_EQ(drag.seen[0].wParam, WPARAM(0xF012));
             EXPECT_EQ(drag.seen[0].lParam, 0);
