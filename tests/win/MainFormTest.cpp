@@ -16,6 +16,7 @@
 
 #include "app/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/win/Support.h"
 
 namespace {
 
@@ -1238,14 +1239,6 @@ TEST_F(MainFormTest, PositionStoresKeepTheNormalPlaceOfAMinimisedOrMaximisedForm
 
 // Teardown fires nothing: the hide that closes a form's life reaches no
 // element, which may be gone already.
-struct GoneTarget {
-    static inline bool gone = false;
-    static inline int reachedAfterGone = 0;
-    ~GoneTarget() { gone = true; }
-    void Take(TData&, uint16_t) {
-        if (gone) ++reachedAfterGone;
-    }
-};
 
 TEST_F(MainFormTest, DestroyedFormFiresNothingIntoAnElementAlreadyGone) {
     GoneTarget::gone = false;

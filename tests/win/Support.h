@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/Share.h"
 #include "ui/Application.h"
 
 // Runs what is queued now, posted follow-ups included; the loop's own key
@@ -112,4 +113,15 @@ private:
     static inline MessageCount* self_ = nullptr;
     HHOOK hook_ = nullptr;
     std::vector<Seen> seen_;
+};
+
+// A link target that a test destroys before the element linked to it: what
+// still reaches it after that is counted (the method reads no member).
+struct GoneTarget {
+    static inline bool gone = false;
+    static inline int reachedAfterGone = 0;
+    ~GoneTarget() { gone = true; }
+    void Take(TData&, uint16_t) {
+        if (gone) ++reachedAfterGone;
+    }
 };

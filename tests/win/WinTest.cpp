@@ -1398,14 +1398,6 @@ TEST_F(WinElement, ProcedurePutInFrontOfOursKeepsItsChainWhileTheWindowGoes) {
 
 // Teardown fires nothing: an element's hide at its end reaches no element,
 // which may be gone already.
-struct GoneTarget {
-    static inline bool gone = false;
-    static inline int reachedAfterGone = 0;
-    ~GoneTarget() { gone = true; }
-    void Take(TData&, uint16_t) {
-        if (gone) ++reachedAfterGone;
-    }
-};
 
 TEST_F(WinElement, DestroyedElementFiresNothingIntoAnElementAlreadyGone) {
     GoneTarget::gone = false;
