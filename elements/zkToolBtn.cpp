@@ -215,11 +215,15 @@ bool TZKToolBtn::WillClick(const TMouseEvent& e) const {
 
 void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
     if (CheckMode == 0) return;
+    const bool before = ToolBar->Checked(0);
     if (DropDownOpen == 1) {
+        // This release ends the press that dropped down, and does nothing
+        // more; but when nothing dropped down it was a click on the body,
+        // which the toolbar toggles: the posted check shows what it holds.
         DropDownOpen = 0;
+        PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, 0);
         return;
     }
-    const bool before = ToolBar->Checked(0);
     const bool next = !before;
     const bool clicks = WillClick(e);
     if (clicks && Control->Enabled()) {

@@ -665,6 +665,74 @@ TEST_F(ToolBtn, ArrowPressDropsDownWithoutTogglingAndTheReleaseOnlyEndsIt) {
     EXPECT_EQ(sink.dropDowns.size(), 1u);
 }
 
+// A drop-down that opened nothing leaves the release mark set, so the next
+// body click is swallowed by the element while the toolbar still toggles: the
+// caption and image must show what the toolbar then holds.
+struct SwallowCase {
+    const char* name;
+    bool arrow;     // dropped down by a press on the arrow, released off it
+    bool realClick; // the body click through the X server, else as messages
+};
+
+class ToolBtnSwallow : public ToolBtnWithSet, public ::testing::WithParamInterface<SwallowCase> {};
+
+TEST_P(ToolBtnSwallow, BodyClickAfterADropDownShowsTheStateTheToolbarHolds) {
+    const SwallowCase& k = GetParam();
+    Sink sink;
+    auto b = Make([](TZKToolBtn& e) {
+        e.DropDown = 1;
+        e.CheckMode = 2;
+        e.Caption = "No";
+        e.CheckedCaption = "Yes";
+        e.ImageIndex = 1;
+        e.CheckedImageIndex = 2;
+    });
+    sink.Link(*b);
+    b->SetIconList(set.IconListRef());
+    b->Control->Focus();
+    if (k.arrow) {
+        const RECT r = ItemRect(*b);
+        // Pressed on the arrow; the release lands on the form, not the bar.
+        SendToBar(*b, WM_LBUTTONDOWN, MK_LBUTTON, r.right - 4, (r.top + r.bottom) / 2);
+        SendMessageA(form->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        ReleaseCapture();
+    } else {
+        SendMessageA(b->Control->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+        SendMessageA(b->Control->Handle(), WM_KEYUP, VK_DOWN, 1 | (3u << 30));
+    }
+    Drain();
+    ASSERT_EQ(sink.dropDowns.size(), 1u);
+    ASSERT_EQ(b->DropDownOpen, 1);
+    ASSERT_EQ(CheckedOf(*b), 0);
+
+    if (k.realClick) {
+        RealClick(*b);
+        ASSERT_TRUE(PumpUntil([&] { return CheckedOf(*b) == 1 && ReadBar(*b).text == "Yes"; }, 2000));
+    } else {
+        ClickBody(*b);
+    }
+    Drain();
+    EXPECT_EQ(b->DropDownOpen, 0);
+    EXPECT_EQ(CheckedOf(*b), 1);
+    EXPECT_EQ(ReadBar(*b).text, "Yes");
+    EXPECT_EQ(ReadBar(*b).image, 2);
+    EXPECT_EQ(ReadBar(*b).cx, b->Control->Width());
+    EXPECT_EQ(sink.clicks, 1);
+
+    // From here on every click is an ordinary toggle.
+    ClickBody(*b);
+    EXPECT_EQ(CheckedOf(*b), 0);
+    EXPECT_EQ(ReadBar(*b).text, "No");
+    EXPECT_EQ(ReadBar(*b).image, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolBtnSwallow,
+    ::testing::Values(SwallowCase{"DownKeyThenMessages", false, false},
+                      SwallowCase{"DownKeyThenRealClick", false, true},
+                      SwallowCase{"ArrowThenMessages", true, false}),
+    [](const ::testing::TestParamInfo<SwallowCase>& i) { return std::string(i.param.name); });
+
 // =====================================================================
 // Releases that do not complete a click
 // =====================================================================
