@@ -59,7 +59,7 @@ add_library(toolbtn_core STATIC
   elements/zkDoData.cpp
   elements/zkCheckBox.cpp
   elements/zkLabel.cpp
-  app/zkMainForm.cpp
+  elements/zkMainForm.cpp
   schemas/zkMainForm_5CA0380.cpp)
 target_compile_options(toolbtn_core PRIVATE ${NO_EH})
 target_link_libraries(toolbtn_core PUBLIC portable comctl32 gdi32 user32 advapi32 shell32)

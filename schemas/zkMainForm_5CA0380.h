@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/zkMainForm.h"
+#include "elements/zkMainForm.h"
 #include "elements/zkBtnIconsManager.h"
 #include "elements/zkButton.h"
 #include "elements/zkCheckBox.h"

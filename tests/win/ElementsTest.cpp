@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zkMainForm.h"
+#include "elements/zkMainForm.h"
 #include "elements/zkButton.h"
 #include "elements/zkCheckBox.h"
 #include "elements/zkDoData.h"

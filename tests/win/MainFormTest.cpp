@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zkMainForm.h"
+#include "elements/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/win/Support.h"
 

@@ -1,4 +1,4 @@
-#include "app/zkMainForm.h"
+#include "elements/zkMainForm.h"
 
 #include <cstdio>
 
