@@ -66,7 +66,7 @@ void TZKToolBtn::Init() {
     TooltipText = Hint;
     if (!TooltipText.empty()) ToolBar->SetTooltip(0, TooltipText);
 
-    if (ColorToRGB(Color) != ColorToRGB(0x8000000F)) {
+    if (ColorToRGB(Color) != ColorToRGB(clBtnFace)) {
         Control->onErase = TPaintSlot::Of<&TZKToolBtn::PaintBackground>(this);
         Control->onPaint = TPaintSlot::Of<&TZKToolBtn::Paint>(this);
     }

@@ -29,23 +29,23 @@ struct ToolBtnRow {
 };
 
 const ToolBtnRow kToolBtns[9] = {
-    {25, 35, 105, 65, 0xFF00000F, 0, 0, "Test hint", 0, 1, 1, "Print image", "", "OKRA", 48, -1, -1,
+    {25, 35, 105, 65, clBtnFace, 0, 0, "Test hint", 0, 1, 1, "Print image", "", "OKRA", 48, -1, -1,
      "shell32.dll=143", dtInteger, 10, "", 0, 1},
-    {320, 125, 55, 60, 0xFF00000F, 8, 0, "", 0, 1, 1, "Push", "", "ICON1", 24, 1, 0, "", dtEmpty, 0,
+    {320, 125, 55, 60, clBtnFace, 8, 0, "", 0, 1, 1, "Push", "", "ICON1", 24, 1, 0, "", dtEmpty, 0,
      "", 1, 0},
     {160, 25, 135, 55, 0xFFFFFF, 0, -1, "", 0, 1, 0, "Screen clear", "", "ICON2", 32, -1, -1,
      "shell32.dll=141", dtEmpty, 0, "", 2, 0},
-    {30, 155, 125, 35, 0xFF00000F, 0, 0, "", 0, 0, 0, "Setings folder", "", "ICON3", 24, -1, -1, "",
+    {30, 155, 125, 35, clBtnFace, 0, 0, "", 0, 0, 0, "Setings folder", "", "ICON3", 24, -1, -1, "",
      dtEmpty, 0, "", 1, 1},
     {330, 25, 145, 85, 0xC0DCC0, 0, 10, "", 0, 1, 0, "Seting", "", "ICON4", 48, -1, -1, "", dtEmpty,
      0, "", 0, 1},
-    {30, 195, 125, 35, 0xFF00000F, 8, 0, "", 0, 0, 0, "All setings", "", "OKRA", 24, 0, -1, "",
+    {30, 195, 125, 35, clBtnFace, 8, 0, "", 0, 0, 0, "All setings", "", "OKRA", 24, 0, -1, "",
      dtEmpty, 0, "", 0, 0},
     {515, 120, 90, 55, 0xFFF2E6, 0, 10, "", fsBold, 1, 0, "Push", "", "ICON5", 48, -1, -1, "",
      dtEmpty, 0, "", 0, 0},
-    {375, 125, 50, 60, 0xFF00000F, 0, 0, "", 0, 1, 1, "No", "Yes", "ICON6", 24, -1, -1, "", dtString,
+    {375, 125, 50, 60, clBtnFace, 0, 0, "", 0, 1, 1, "No", "Yes", "ICON6", 24, -1, -1, "", dtString,
      0, "Test", 2, 0},
-    {515, 40, 50, 50, 0xFF00000F, 0, 0, "", 0, 1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0,
+    {515, 40, 50, 50, clBtnFace, 0, 0, "", 0, 1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0,
      "", 0, 0},
 };
 
@@ -85,7 +85,7 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
 void NoSplitterSettings(TZKWin& e) {
     e.SplitterMaker = NoSplitterMaker;
     e.SplitterSize = 4;
-    e.SplitterColor = 0xFF00000F;
+    e.SplitterColor = clBtnFace;
     e.SplitterMinPrev = 0;
     e.SplitterMinNext = 0;
 }
@@ -99,7 +99,7 @@ void StandardSettings(TZKWin& e) {
     e.AnchorBottom = 0;
     e.MarginLeft = e.MarginTop = e.MarginRight = e.MarginBottom = e.Spacing = 0;
     e.MaxWidth = e.MaxHeight = e.MinWidth = e.MinHeight = 0;
-    e.Color = 0xFF00000F;
+    e.Color = clBtnFace;
     e.Font = MakeFont("MS Sans Serif", 8, 0, 0, 1);
     e.ParentFont = 0;
     e.Visible = 1;

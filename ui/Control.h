@@ -15,6 +15,12 @@
 class TControl;
 class TForm;
 
+// System colours as colour values: the top byte marks them, the low byte is
+// the GetSysColor index.
+constexpr uint32_t SystemColor(int index) { return 0xFF000000u | static_cast<uint32_t>(index); }
+constexpr uint32_t clBtnFace = SystemColor(COLOR_BTNFACE);
+constexpr uint32_t clBtnText = SystemColor(COLOR_BTNTEXT);
+
 // A mouse event as the slots receive it.
 struct TMouseEvent {
     uint8_t button = 0;  // 0 none, 1 left, 2 right, 3 middle
@@ -46,7 +52,7 @@ struct TFontSpec {
     std::string face;     // empty: the system's GUI font face
     int height = 0;       // character height, platform convention (negative: em height)
     uint8_t style = 0;    // bit 0 bold, 1 italic, 2 underline, 3 strike-out
-    uint32_t color = 0xFF000012;  // the button text system colour
+    uint32_t color = clBtnText;
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;
 };
@@ -224,7 +230,7 @@ private:
     std::vector<TControl*> children_;
     std::vector<TMessageSlot> hooks_;
     TForm* form_ = nullptr;
-    uint32_t color_ = 0xFF00000F;  // button face
+    uint32_t color_ = clBtnFace;
     bool ownColor_ = false;
     bool ownClass_ = false;  // our own window class: we paint its background
     BrushHandle brush_;
