@@ -8,6 +8,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                     L"Plexa Info", MB_OK);
         return 0;
     }
+    InitWindowElements();
     MainSchema = new TClassMainForm_5CA0380();
     MainSchema->MainForm->Run();
     if (Applet) Applet->Run();

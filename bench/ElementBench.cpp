@@ -101,6 +101,7 @@ int Marked() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InitWindowElements();
     int lives = 200, schemas = 15;
     if (argc == 2 && !std::strcmp(argv[1], "--mark")) return Marked();
     for (int i = 1; i + 1 < argc; i += 2) {

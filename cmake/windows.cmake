@@ -29,49 +29,25 @@ add_custom_command(
 add_custom_target(icons DEPENDS ${ICON_FILES})
 
 set(RC_FILE ${CMAKE_SOURCE_DIR}/resources/ToolBtn.rc)
-set_source_files_properties(${RC_FILE} PROPERTIES
-  OBJECT_DEPENDS "${ICON_FILES};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
+
+# toolbtn_resources(TARGET): the program's resources in TARGET, rebuilt when
+# an icon or the manifest changes (source properties are per folder, hence
+# set where the target is).
+function(toolbtn_resources target)
+  set_source_files_properties(${RC_FILE} PROPERTIES
+    OBJECT_DEPENDS "${ICON_FILES};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
+  target_sources(${target} PRIVATE ${RC_FILE})
+  target_include_directories(${target} PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
+  add_dependencies(${target} icons)
+endfunction()
 
 # The program throws nothing and catches nothing: no unwind tables for it.
 set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables)
-target_compile_options(portable PRIVATE ${NO_EH})
 
-# Our control library, the window element base and the elements: everything
-# of the program that needs the platform, as one library the tests link too.
-add_library(toolbtn_core STATIC
-  ui/Handles.cpp
-  ui/Control.cpp
-  ui/Application.cpp
-  ui/Form.cpp
-  ui/Splitter.cpp
-  ui/ImageList.cpp
-  ui/Icon.cpp
-  ui/Canvas.cpp
-  ui/Toolbar.cpp
-  ui/Menu.cpp
-  ui/Bitmap.cpp
-  ui/StdControls.cpp
-  runtime/Win.cpp
-  elements/zkToolBtn.cpp
-  elements/zkBtnIconsManager.cpp
-  elements/zkPopupMenu.cpp
-  elements/zkButton.cpp
-  elements/zkDoData.cpp
-  elements/zkCheckBox.cpp
-  elements/zkLabel.cpp
-  elements/zkMainForm.cpp
-  schemas/zkMainForm_5CA0380.cpp)
-target_compile_options(toolbtn_core PRIVATE ${NO_EH})
-target_link_libraries(toolbtn_core PUBLIC portable comctl32 gdi32 user32 advapi32 shell32)
-
-add_executable(ToolBtn WIN32 app/main.cpp app/NoDemangler.cpp ${RC_FILE})
-target_compile_options(ToolBtn PRIVATE ${NO_EH})
-target_include_directories(ToolBtn PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
-# Whole archive: the common controls start-up lives in a static object.
-target_link_libraries(ToolBtn PRIVATE -Wl,--whole-archive toolbtn_core -Wl,--no-whole-archive
-  portable comctl32 gdi32 user32 advapi32 shell32)
-target_link_options(ToolBtn PRIVATE -s)
-add_dependencies(ToolBtn icons)
+# The layers, bottom up; the program's executable is built in app/.
+foreach(layer base ui runtime elements schemas app)
+  add_subdirectory(${layer})
+endforeach()
 
 add_executable(probe tools/probe/probe.cpp)
 target_link_options(probe PRIVATE -s)

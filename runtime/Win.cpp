@@ -3,18 +3,15 @@
 #include "ui/Form.h"
 #include "ui/Splitter.h"
 
-namespace {
-
-// The common controls are ready before any element makes a control.
-struct CommonControlsInit {
-    CommonControlsInit() {
-        InitCommonControls();
-        INITCOMMONCONTROLSEX icc{sizeof icc, 0xFF};
-        InitCommonControlsEx(&icc);
-    }
-} g_commonControls;
-
-}  // namespace
+void InitWindowElements() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The common controls' window classes, before any element makes one.
+    InitCommonControls();
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+}
 
 TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
                        uint32_t color) {

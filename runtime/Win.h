@@ -11,6 +11,10 @@
 #include "runtime/Share.h"
 #include "ui/Control.h"
 
+// Readies what every window element needs (the common controls' classes),
+// once, before the first one is made: the program's entry calls it.
+void InitWindowElements();
+
 // Makes a companion splitter in parent; the caller owns it.
 using TSplitterMaker = TControl* (*)(TControl* parent, int32_t minPrev, int32_t minNext,
                                      int32_t size, uint32_t color);
