@@ -5,13 +5,31 @@
 TStrList FollowerForms;
 const UINT InnerMessage = RegisterWindowMessageA("inner message");
 
+namespace {
+// The frame parts a border style chooses among, and the extended styles.
+constexpr uint32_t kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr uint32_t kFrameExStyles = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE;
+}  // namespace
+
 bool BorderStyleBits(int n, uint32_t& style, uint32_t& exStyle) {
-    static const uint32_t kStyle[10] = {0,       0xC20000, 0xC70000, 0xC00000, 0xC00000,
-                                        0xC40000, 0,       0x40000,  0,        0x40000};
-    static const uint32_t kEx[10] = {0, 0, 0, 0x100, 0x80, 0x80, 0x1, 0x80, 0x201, 0x200};
+    struct Bits {
+        uint32_t style, exStyle;
+    };
+    static const Bits kBits[10] = {
+        {0, 0},
+        {WS_CAPTION | WS_MINIMIZEBOX, 0},
+        {WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+        {WS_CAPTION, WS_EX_WINDOWEDGE},
+        {WS_CAPTION, WS_EX_TOOLWINDOW},
+        {WS_CAPTION | WS_THICKFRAME, WS_EX_TOOLWINDOW},
+        {0, WS_EX_DLGMODALFRAME},
+        {WS_THICKFRAME, WS_EX_TOOLWINDOW},
+        {0, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        {WS_THICKFRAME, WS_EX_CLIENTEDGE},
+    };
     if (n < 0 || n > 9) return false;
-    style = kStyle[n];
-    exStyle = kEx[n];
+    style = kBits[n].style;
+    exStyle = kBits[n].exStyle;
     return true;
 }
 
@@ -51,8 +69,8 @@ void TZKMainForm::SetCaption(const std::string& text) {
 void TZKMainForm::SetBorderStyle(int n) {
     uint32_t style, ex;
     if (!BorderStyleBits(n, style, ex)) return;
-    Control->SetStyle((Control->Style() & 0xFF38FFFFu) | style);
-    Control->SetExStyle((Control->ExStyle() & 0xFFFFFE7Eu) | ex);
+    Control->SetStyle((Control->Style() & ~kFrameStyles) | style);
+    Control->SetExStyle((Control->ExStyle() & ~kFrameExStyles) | ex);
 }
 
 namespace {
@@ -170,74 +188,121 @@ void TZKMainForm::CentreOnScreen(bool save) {
                          (GetSystemMetrics(SM_CYSCREEN) - Control->Height()) / 2);
 }
 
-void TZKMainForm::RegistryPosition(bool save) {
-    const std::string path = "Software\\" + PositionKey;
-    static const char* const kNames[4] = {"Left", "Top", "Height", "Width"};
-    HKEY key = nullptr;
+namespace {
+enum Coord { cLeft, cTop, cWidth, cHeight };
+
+int CoordOf(const TRect& r, Coord c) {
+    switch (c) {
+    case cLeft: return r.left;
+    case cTop: return r.top;
+    case cWidth: return r.Width();
+    case cHeight: return r.Height();
+    }
+    return 0;
+}
+
+void SetCoord(TControl& control, Coord c, int v) {
+    switch (c) {
+    case cLeft: control.SetLeft(v); break;
+    case cTop: control.SetTop(v); break;
+    case cWidth: control.SetWidth(v); break;
+    case cHeight: control.SetHeight(v); break;
+    }
+}
+
+const char* const kCoordNames[4] = {"Left", "Top", "Width", "Height"};
+
+// HKEY_CURRENT_USER\Software\<key>, one DWORD a coordinate.
+class RegistryStore {
+public:
+    RegistryStore(const std::string& key, bool save) {
+        const std::string path = "Software\\" + key;
+        const LONG rc = save ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, &key_, nullptr)
+                             : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key_);
+        if (rc != ERROR_SUCCESS) key_ = nullptr;
+    }
+    ~RegistryStore() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    bool Open() const { return key_ != nullptr; }
+    void Write(const char* name, int v) {
+        const DWORD value = static_cast<DWORD>(v);
+        RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    // v comes in as the current value and stays so when the value is missing.
+    void Read(const char* name, int& v) const {
+        // Zeroed first: a value shorter than 4 bytes must not keep bytes of
+        // anything read before.
+        DWORD value = 0, size = sizeof value;
+        if (RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
+            ERROR_SUCCESS)
+            v = static_cast<int32_t>(value);
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// A profile file beside the program: "<file>.ini\\<section>".
+class ProfileStore {
+public:
+    explicit ProfileStore(const std::string& key) {
+        const size_t p = key.find(".ini\\");
+        if (p == std::string::npos) return;
+        char exe[MAX_PATH];
+        const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        std::string folder(exe, n);
+        folder.erase(folder.find_last_of('\\') + 1);
+        file_ = folder + key.substr(0, p + 4);
+        section_ = key.substr(p + 5);
+    }
+    bool Open() const { return !file_.empty(); }
+    void Write(const char* name, int v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", v);
+        WritePrivateProfileStringA(section_.c_str(), name, text, file_.c_str());
+    }
+    // v comes in as the current value, the default of a missing entry.
+    void Read(const char* name, int& v) const {
+        v = static_cast<int>(GetPrivateProfileIntA(section_.c_str(), name, v, file_.c_str()));
+    }
+
+private:
+    std::string file_, section_;
+};
+
+// Saves the normal-state rectangle, or restores what the store holds, in
+// the store's order of coordinates.
+template <class Store>
+void KeepPosition(TControl& form, Store& store, bool save, const Coord (&order)[4]) {
+    if (!store.Open()) return;
     if (save) {
-        if (!FirstShown) return;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr) != ERROR_SUCCESS)
-            return;
-        const TRect b = NormalBounds(Control->Handle());
-        const DWORD values[4] = {DWORD(b.left), DWORD(b.top), DWORD(b.Height()), DWORD(b.Width())};
-        for (int i = 0; i < 4; ++i)
-            RegSetValueExA(key, kNames[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&values[i]), 4);
-        RegCloseKey(key);
+        const TRect b = NormalBounds(form.Handle());
+        for (Coord c : order) store.Write(kCoordNames[c], CoordOf(b, c));
         return;
     }
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    for (int i = 0; i < 4; ++i) {
-        // A fresh, zeroed buffer each time: a value shorter than 4 bytes must
-        // not carry over bytes of the coordinate read before it.
-        DWORD value = 0, size = sizeof value;
-        if (RegQueryValueExA(key, kNames[i], nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
-                             &size) != ERROR_SUCCESS)
-            continue;
-        const int v = static_cast<int32_t>(value);
-        switch (i) {
-        case 0: Control->SetLeft(v); break;
-        case 1: Control->SetTop(v); break;
-        case 2: Control->SetHeight(v); break;
-        case 3: Control->SetWidth(v); break;
-        }
+    for (Coord c : order) {
+        int v = CoordOf(form.Bounds(), c);
+        store.Read(kCoordNames[c], v);
+        SetCoord(form, c, v);  // no change, no window call
     }
-    RegCloseKey(key);
+}
+}  // namespace
+
+void TZKMainForm::RegistryPosition(bool save) {
+    if (save && !FirstShown) return;
+    RegistryStore store(PositionKey, save);
+    KeepPosition(*Control, store, save, {cLeft, cTop, cHeight, cWidth});
 }
 
 void TZKMainForm::IniPosition(bool save) {
-    const size_t p = PositionKey.find(".ini\\");
-    if (p == std::string::npos) return;
-    char exe[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string folder(exe, n);
-    folder.erase(folder.find_last_of('\\') + 1);
-    const std::string file = folder + PositionKey.substr(0, p + 4);
-    const std::string section = PositionKey.substr(p + 5);
-    static const char* const kNames[4] = {"Left", "Top", "Width", "Height"};
-    if (save) {
-        if (!FirstShown) return;
-        const TRect b = NormalBounds(Control->Handle());
-        const int values[4] = {b.left, b.top, b.Width(), b.Height()};
-        for (int i = 0; i < 4; ++i) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", values[i]);
-            WritePrivateProfileStringA(section.c_str(), kNames[i], text, file.c_str());
-        }
-        return;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const TRect now = Control->Bounds();
-        const int current[4] = {now.left, now.top, now.Width(), now.Height()};
-        const int v = static_cast<int>(
-            GetPrivateProfileIntA(section.c_str(), kNames[i], current[i], file.c_str()));
-        switch (i) {
-        case 0: Control->SetLeft(v); break;
-        case 1: Control->SetTop(v); break;
-        case 2: Control->SetWidth(v); break;
-        case 3: Control->SetHeight(v); break;
-        }
-    }
+    if (save && !FirstShown) return;
+    ProfileStore store(PositionKey);
+    KeepPosition(*Control, store, save, {cLeft, cTop, cWidth, cHeight});
 }
 
 // ---- handlers ----
@@ -250,7 +315,7 @@ void TZKMainForm::DoMouseDown(TControl* sender, TMouseEvent& mouse) {
         // The system moves the window with the mouse; the call returns when
         // the drag ends.
         TControl::ReleaseMouse();
-        SendMessageA(Control->Handle(), WM_SYSCOMMAND, 0xF012, 0);
+        SendMessageA(Control->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
     }
     TZKWin::DoMouseDown(sender, mouse);
 }
@@ -258,8 +323,8 @@ void TZKMainForm::DoMouseDown(TControl* sender, TMouseEvent& mouse) {
 void TZKMainForm::DoShow(TControl* sender) {
     if (!FirstShown) {
         HWND h = Control->Handle();
-        if (WindowState == 1 && !IsIconic(h)) ShowWindow(h, SW_SHOWMINNOACTIVE);
-        if (WindowState == 2 && !IsZoomed(h)) ShowWindow(h, SW_SHOWMAXIMIZED);
+        if (WindowState == wsMinimized && !IsIconic(h)) ShowWindow(h, SW_SHOWMINNOACTIVE);
+        if (WindowState == wsMaximized && !IsZoomed(h)) ShowWindow(h, SW_SHOWMAXIMIZED);
         if (PositionRoutine) PositionRoutine(false);
         FirstShown = 1;
     }
@@ -271,30 +336,40 @@ void TZKMainForm::PostToFollowers() {
         PostMessageA(reinterpret_cast<HWND>(FollowerForms.Object(i)), InnerMessage, 0, 0);
 }
 
+void TZKMainForm::FollowMovedTarget() {
+    TControl* c = FollowTarget->Followed();
+    if (!c) return;
+    const TRect b = c->Bounds();
+    MoveWindow(Control->Handle(), b.left + FollowOffsetX, b.top + FollowOffsetY, Control->Width(),
+               Control->Height(), TRUE);
+}
+
+void TZKMainForm::Moved() {
+    if (IsAppMain && Applet) Applet->SetPosition(Control->Left(), Control->Top());
+    PostToFollowers();
+}
+
+void TZKMainForm::Resized() {
+    if (IsAppMain && Applet) Applet->SetWidth(Control->Width());
+    if (!SizeNotify.empty()) PostToFollowers();
+}
+
+void TZKMainForm::Activated(WPARAM state) {
+    if (LOWORD(state) == WA_ACTIVE || LOWORD(state) == WA_CLICKACTIVE)
+        FireNull(onActivate);
+    else if (LOWORD(state) == WA_INACTIVE)
+        FireNull(onDeactivate);
+}
+
 bool TZKMainForm::DoMessage(TMsg& msg, LRESULT& result) {
-    if (msg.message == InnerMessage && !IsAppMain && FollowTarget) {
-        if (TControl* c = FollowTarget->Followed()) {
-            const TRect b = c->Bounds();
-            MoveWindow(Control->Handle(), b.left + FollowOffsetX, b.top + FollowOffsetY,
-                       Control->Width(), Control->Height(), TRUE);
-        }
+    if (msg.message == InnerMessage) {
+        if (!IsAppMain && FollowTarget) FollowMovedTarget();
         return TZKWin::DoMessage(msg, result);
     }
     switch (msg.message) {
-    case WM_MOVE:
-        if (IsAppMain && Applet) Applet->SetPosition(Control->Left(), Control->Top());
-        PostToFollowers();
-        break;
-    case WM_SIZE:
-        if (IsAppMain && Applet) Applet->SetWidth(Control->Width());
-        if (!SizeNotify.empty()) PostToFollowers();
-        break;
-    case WM_ACTIVATE:
-        if (LOWORD(msg.wParam) == WA_ACTIVE || LOWORD(msg.wParam) == WA_CLICKACTIVE)
-            FireNull(onActivate);
-        else if (LOWORD(msg.wParam) == WA_INACTIVE)
-            FireNull(onDeactivate);
-        break;
+    case WM_MOVE: Moved(); break;
+    case WM_SIZE: Resized(); break;
+    case WM_ACTIVATE: Activated(msg.wParam); break;
     case WM_CLOSE:
         if (CloseRequest(msg.lParam == 0)) {
             result = 0;

@@ -19,7 +19,6 @@ extern const UINT InnerMessage;
 
 struct TFormService {  // none in this program
     virtual void Attach(TControl* control) = 0;
-    virtual void Reserved(TControl* control) = 0;
     virtual void Started(TControl* control) = 0;
 
 protected:
@@ -45,7 +44,8 @@ public:
     int32_t FollowOffsetX = 0, FollowOffsetY = 0;
     uint8_t DragByClient = 0;
     uint8_t AlphaBlend = 255;
-    uint8_t WindowState = 0;
+    enum : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };  // else normal
+    uint8_t WindowState = wsNormal;  // applied at the first show
     std::string PositionKey;
     uint8_t ClientSizing = 0;
     TMethod<void(bool save)> PositionRoutine;
@@ -73,6 +73,10 @@ public:
 
 private:
     bool CloseRequest(bool ask);  // true: handled, the form stays as it is
+    void FollowMovedTarget();
+    void Moved();
+    void Resized();
+    void Activated(WPARAM state);
     void PostToFollowers();
     std::unique_ptr<TApplication> app_;  // when this form made it
     // The handle put into FollowerForms: the control forgets it when the
