@@ -11,13 +11,29 @@ HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr
 // A tool button owns its icon: it gets its own of the resource icon.
 HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
 
-// The tool buttons' rows of both tables.
-struct ToolBtnRow {
+// The tool buttons' settings, as two tables: the window element's own, then
+// the tool button's, each in the order they are set.
+struct ToolBtnBase {
     int32_t left, top, width, height;
     uint32_t color;
     int32_t placement, tabOrder;
     const char* hint;
     uint8_t fontStyle;
+};
+
+const ToolBtnBase kToolBtnBase[9] = {
+    {25, 35, 105, 65, clBtnFace, 0, 0, "Test hint", 0},
+    {320, 125, 55, 60, clBtnFace, 8, 0, "", 0},
+    {160, 25, 135, 55, 0xFFFFFF, 0, -1, "", 0},
+    {30, 155, 125, 35, clBtnFace, 0, 0, "", 0},
+    {330, 25, 145, 85, 0xC0DCC0, 0, 10, "", 0},
+    {30, 195, 125, 35, clBtnFace, 8, 0, "", 0},
+    {515, 120, 90, 55, 0xFFF2E6, 0, 10, "", fsBold},
+    {375, 125, 50, 60, clBtnFace, 0, 0, "", 0},
+    {515, 40, 50, 50, clBtnFace, 0, 0, "", 0},
+};
+
+struct ToolBtnOwn {
     uint8_t transparentBar, captionLayout;
     const char *caption, *checkedCaption, *icon;
     int32_t iconSize, imageIndex, checkedImageIndex;
@@ -28,56 +44,48 @@ struct ToolBtnRow {
     uint8_t checkMode, dropDown;
 };
 
-const ToolBtnRow kToolBtns[9] = {
-    {25, 35, 105, 65, clBtnFace, 0, 0, "Test hint", 0, 1, 1, "Print image", "", "OKRA", 48, -1, -1,
-     "shell32.dll=143", dtInteger, 10, "", 0, 1},
-    {320, 125, 55, 60, clBtnFace, 8, 0, "", 0, 1, 1, "Push", "", "ICON1", 24, 1, 0, "", dtEmpty, 0,
-     "", 1, 0},
-    {160, 25, 135, 55, 0xFFFFFF, 0, -1, "", 0, 1, 0, "Screen clear", "", "ICON2", 32, -1, -1,
-     "shell32.dll=141", dtEmpty, 0, "", 2, 0},
-    {30, 155, 125, 35, clBtnFace, 0, 0, "", 0, 0, 0, "Setings folder", "", "ICON3", 24, -1, -1, "",
-     dtEmpty, 0, "", 1, 1},
-    {330, 25, 145, 85, 0xC0DCC0, 0, 10, "", 0, 1, 0, "Seting", "", "ICON4", 48, -1, -1, "", dtEmpty,
-     0, "", 0, 1},
-    {30, 195, 125, 35, clBtnFace, 8, 0, "", 0, 0, 0, "All setings", "", "OKRA", 24, 0, -1, "",
-     dtEmpty, 0, "", 0, 0},
-    {515, 120, 90, 55, 0xFFF2E6, 0, 10, "", fsBold, 1, 0, "Push", "", "ICON5", 48, -1, -1, "",
-     dtEmpty, 0, "", 0, 0},
-    {375, 125, 50, 60, clBtnFace, 0, 0, "", 0, 1, 1, "No", "Yes", "ICON6", 24, -1, -1, "", dtString,
-     0, "Test", 2, 0},
-    {515, 40, 50, 50, clBtnFace, 0, 0, "", 0, 1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0,
-     "", 0, 0},
+const ToolBtnOwn kToolBtnOwn[9] = {
+    {1, 1, "Print image", "", "OKRA", 48, -1, -1, "shell32.dll=143", dtInteger, 10, "", 0, 1},
+    {1, 1, "Push", "", "ICON1", 24, 1, 0, "", dtEmpty, 0, "", 1, 0},
+    {1, 0, "Screen clear", "", "ICON2", 32, -1, -1, "shell32.dll=141", dtEmpty, 0, "", 2, 0},
+    {0, 0, "Setings folder", "", "ICON3", 24, -1, -1, "", dtEmpty, 0, "", 1, 1},
+    {1, 0, "Seting", "", "ICON4", 48, -1, -1, "", dtEmpty, 0, "", 0, 1},
+    {0, 0, "All setings", "", "OKRA", 24, 0, -1, "", dtEmpty, 0, "", 0, 0},
+    {1, 0, "Push", "", "ICON5", 48, -1, -1, "", dtEmpty, 0, "", 0, 0},
+    {1, 1, "No", "Yes", "ICON6", 24, -1, -1, "", dtString, 0, "Test", 2, 0},
+    {1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0, "", 0, 0},
 };
 
 }  // namespace
 
 std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
-    const ToolBtnRow& r = kToolBtns[row];
+    const ToolBtnBase& w = kToolBtnBase[row];
+    const ToolBtnOwn& t = kToolBtnOwn[row];
     auto b = std::make_unique<TZKToolBtn>(MainForm->GetControl());
     StandardSettings(*b);
     NoSplitterSettings(*b);
-    b->Left = r.left;
-    b->Top = r.top;
-    b->Width = r.width;
-    b->Height = r.height;
-    b->Color = r.color;
-    b->Placement = r.placement;
-    b->TabOrder = r.tabOrder;
-    b->Hint = r.hint;
-    b->Font.Style = r.fontStyle;
-    b->TransparentBar = r.transparentBar;
-    b->CaptionLayout = r.captionLayout;
-    b->Caption = r.caption;
-    b->CheckedCaption = r.checkedCaption;
-    b->Icon = OwnedIcon(r.icon);
-    b->IconSize = r.iconSize;
-    b->ImageIndex = r.imageIndex;
-    b->CheckedImageIndex = r.checkedImageIndex;
-    b->IconSource = r.iconSource;
-    if (r.dataKind == dtInteger) SetInt(b->Data, r.dataInt);
-    if (r.dataKind == dtString) SetStr(b->Data, r.dataStr);
-    b->CheckMode = r.checkMode;
-    b->DropDown = r.dropDown;
+    b->Left = w.left;
+    b->Top = w.top;
+    b->Width = w.width;
+    b->Height = w.height;
+    b->Color = w.color;
+    b->Placement = w.placement;
+    b->TabOrder = w.tabOrder;
+    b->Hint = w.hint;
+    b->Font.Style = w.fontStyle;
+    b->TransparentBar = t.transparentBar;
+    b->CaptionLayout = t.captionLayout;
+    b->Caption = t.caption;
+    b->CheckedCaption = t.checkedCaption;
+    b->Icon = OwnedIcon(t.icon);
+    b->IconSize = t.iconSize;
+    b->ImageIndex = t.imageIndex;
+    b->CheckedImageIndex = t.checkedImageIndex;
+    b->IconSource = t.iconSource;
+    if (t.dataKind == dtInteger) SetInt(b->Data, t.dataInt);
+    if (t.dataKind == dtString) SetStr(b->Data, t.dataStr);
+    b->CheckMode = t.checkMode;
+    b->DropDown = t.dropDown;
     b->Init();
     return b;
 }
@@ -116,7 +124,28 @@ void StandardSettings(TZKWin& e) {
 
 TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     MainSchema = this;
+    BuildMainForm();
+    ToolBtn1 = MakeToolBtn(0);
+    ToolBtn2 = MakeToolBtn(1);
+    ToolBtn3 = MakeToolBtn(2);
+    ToolBtn4 = MakeToolBtn(3);
+    BuildPopupMenu();
+    ToolBtn5 = MakeToolBtn(4);
+    ToolBtn6 = MakeToolBtn(5);
+    ToolBtn7 = MakeToolBtn(6);
+    ToolBtn8 = MakeToolBtn(7);
+    ToolBtn9 = MakeToolBtn(8);
+    BuildButton();
+    DoData = std::make_unique<TZKDoData>();
+    BuildCheckBox();
+    BuildLabel();
+    BuildIconsManager();
+    Link();
+    FinishElements();
+    MainForm->FormControl()->keyNavigation = true;
+}
 
+void TClassMainForm_5CA0380::BuildMainForm() {
     MainForm = std::make_unique<TZKMainForm>(nullptr);
     TZKMainForm& f = *MainForm;
     StandardSettings(f);
@@ -127,7 +156,7 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     f.AlphaBlend = 255;
     f.SetCaption("ToolBtn v1.0 test");
     f.SetBorderStyle(3);
-    f.WindowState = 0;
+    f.WindowState = TZKMainForm::wsNormal;
     // LoadIcon's icons are shared and never destroyed; the form gets one it may free.
     f.SetIcon(OwnedIcon("ICON0"));
     f.SetHideFromTaskbar(0);
@@ -139,80 +168,69 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     f.FollowOffsetX = 0;
     f.FollowOffsetY = 0;
     f.Init();
+}
 
-    Placeholder = std::make_unique<TObject>();
-
-    ToolBtn1 = MakeToolBtn(0);
-    ToolBtn2 = MakeToolBtn(1);
-    ToolBtn3 = MakeToolBtn(2);
-    ToolBtn4 = MakeToolBtn(3);
-
-    PopupMenu = std::make_unique<TZKPopupMenu>(f.GetControl());
+void TClassMainForm_5CA0380::BuildPopupMenu() {
+    PopupMenu = std::make_unique<TZKPopupMenu>(MainForm->GetControl());
     PopupMenu->SetItems("Test1\r\nTest2\r\nTest3");
     PopupMenu->BitmapTransparent = 1;
+}
 
-    ToolBtn5 = MakeToolBtn(4);
-    ToolBtn6 = MakeToolBtn(5);
-    ToolBtn7 = MakeToolBtn(6);
-    ToolBtn8 = MakeToolBtn(7);
-    ToolBtn9 = MakeToolBtn(8);
+void TClassMainForm_5CA0380::BuildButton() {
+    Button = std::make_unique<TZKButton>(MainForm->GetControl());
+    TZKButton& b = *Button;
+    const uint32_t inherited = b.Color;  // the button keeps the colour it took from the form
+    StandardSettings(b);
+    b.Color = inherited;
+    b.Left = 165;
+    b.Top = 110;
+    b.Width = 105;
+    b.Height = 20;
+    b.Caption = "Get checked";
+    b.FlatStyle = 0;
+    b.Default = 0;
+    b.ShowIcon = 0;
+    b.SetIcon(OwnedIcon("OKRA"));
+    b.ShellIconIndex = -1;
+    b.SplitButton = 0;
+    b.Init();
+}
 
-    Button = std::make_unique<TZKButton>(f.GetControl());
-    {
-        TZKButton& b = *Button;
-        const uint32_t inherited = b.Color;  // the button keeps the colour it took from the form
-        StandardSettings(b);
-        b.Color = inherited;
-        b.Left = 165;
-        b.Top = 110;
-        b.Width = 105;
-        b.Height = 20;
-        b.Caption = "Get checked";
-        b.FlatStyle = 0;
-        b.Default = 0;
-        b.ShowIcon = 0;
-        b.SetIcon(OwnedIcon("OKRA"));
-        b.ShellIconIndex = -1;
-        b.SplitButton = 0;
-        b.Init();
-    }
+void TClassMainForm_5CA0380::BuildCheckBox() {
+    CheckBox = std::make_unique<TZKCheckBox>(MainForm->GetControl());
+    TZKCheckBox& c = *CheckBox;
+    StandardSettings(c);
+    c.Left = 515;
+    c.Top = 185;
+    c.Width = 110;
+    c.Height = 20;
+    c.Transparent = 0;
+    c.SetChecked(0);  // 0 checks it
+    c.SetCaption("Enabled/Disabled");
+    c.FlatStyle = 0;
+    c.Init();
+}
 
-    DoData = std::make_unique<TZKDoData>();
+void TClassMainForm_5CA0380::BuildLabel() {
+    Label = std::make_unique<TZKLabel>(MainForm->GetControl());
+    TZKLabel& l = *Label;
+    StandardSettings(l);
+    NoSplitterSettings(l);
+    l.Left = 250;
+    l.Top = 160;
+    l.Width = 10;
+    l.Height = 17;
+    l.Transparent = 0;
+    l.Caption = "0";
+    l.SetAutoSize(1);
+    l.SetAlignment(0);
+    l.HoverColor = 0;
+    l.HoverUnderline = 0;
+    l.CaptionOnClick = 0;
+    l.Init();
+}
 
-    CheckBox = std::make_unique<TZKCheckBox>(f.GetControl());
-    {
-        TZKCheckBox& c = *CheckBox;
-        StandardSettings(c);
-        c.Left = 515;
-        c.Top = 185;
-        c.Width = 110;
-        c.Height = 20;
-        c.Transparent = 0;
-        c.SetChecked(0);  // 0 checks it
-        c.SetCaption("Enabled/Disabled");
-        c.FlatStyle = 0;
-        c.Init();
-    }
-
-    Label = std::make_unique<TZKLabel>(f.GetControl());
-    {
-        TZKLabel& l = *Label;
-        StandardSettings(l);
-        NoSplitterSettings(l);
-        l.Left = 250;
-        l.Top = 160;
-        l.Width = 10;
-        l.Height = 17;
-        l.Transparent = 0;
-        l.Caption = "0";
-        l.SetAutoSize(1);
-        l.SetAlignment(0);
-        l.HoverColor = 0;
-        l.HoverUnderline = 0;
-        l.CaptionOnClick = 0;
-        l.Init();
-    }
-
+void TClassMainForm_5CA0380::BuildIconsManager() {
     IconsManager = std::make_unique<TZKBtnIconsManager>();
     IconsManager->Name = "my";
     IconsManager->Size = 1;
@@ -221,7 +239,9 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
         {reinterpret_cast<intptr_t>(IconResource("ICON8")),
          reinterpret_cast<intptr_t>(IconResource("ICON9")),
          reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
+}
 
+void TClassMainForm_5CA0380::Link() {
     BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn1->onDropDown, PopupMenu.get());
     BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn4->onDropDown, PopupMenu.get());
     BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn5->onDropDown, PopupMenu.get());
@@ -229,7 +249,11 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     BindPoint<&TZKLabel::SetText>(0, DoData->onData, Label.get());
     BindPoint<&TZKToolBtn::GetChecked>(0, DoData->DataSource, ToolBtn3.get());
     BindPoint<&TZKToolBtn::SetEnabled>(0, CheckBox->onCheck, ToolBtn7.get());
+}
 
+// The calls every element gets once it is linked.
+void TClassMainForm_5CA0380::FinishElements() {
+    TZKMainForm& f = *MainForm;
     f.AttachHint(nullptr);
     f.AttachLayout(nullptr);
     f.AttachFormService(nullptr);
@@ -248,8 +272,6 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
         e->AttachHint(nullptr);
         e->AttachLayout(nullptr);
     }
-
-    f.FormControl()->keyNavigation = true;
 }
 
 TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
@@ -269,7 +291,6 @@ TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
     ToolBtn3.reset();
     ToolBtn2.reset();
     ToolBtn1.reset();
-    Placeholder.reset();
     MainForm.reset();
     if (MainSchema == this) MainSchema = nullptr;
 }

@@ -12,8 +12,6 @@
 #include "elements/zkPopupMenu.h"
 #include "elements/zkToolBtn.h"
 
-struct TObject {};  // a plain object with no behaviour
-
 class TClassMainForm_5CA0380 {
 public:
     TClassMainForm_5CA0380();
@@ -21,7 +19,6 @@ public:
     TClassMainForm_5CA0380(const TClassMainForm_5CA0380&) = delete;
     TClassMainForm_5CA0380& operator=(const TClassMainForm_5CA0380&) = delete;
 
-    std::unique_ptr<TObject> Placeholder;
     std::unique_ptr<TZKMainForm> MainForm;
     std::unique_ptr<TZKToolBtn> ToolBtn1, ToolBtn2, ToolBtn3, ToolBtn4;
     std::unique_ptr<TZKPopupMenu> PopupMenu;
@@ -33,7 +30,15 @@ public:
     std::unique_ptr<TZKBtnIconsManager> IconsManager;
 
 private:
+    void BuildMainForm();
     std::unique_ptr<TZKToolBtn> MakeToolBtn(int row);
+    void BuildPopupMenu();
+    void BuildButton();
+    void BuildCheckBox();
+    void BuildLabel();
+    void BuildIconsManager();
+    void Link();
+    void FinishElements();
 };
 
 // The program's one schema, set as soon as its construction starts.
