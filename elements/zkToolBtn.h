@@ -26,12 +26,15 @@ public:
     HICON Icon = nullptr;  // handed over: destroyed by Init once copied
     int32_t IconSize = 0;
     uint8_t CaptionLayout = 0;
+    enum : uint8_t { CaptionBeside = 0, CaptionBelow = 1 };  // CaptionLayout
     std::string IconSource;
     TData Data;
     uint8_t TransparentBar = 0;
     int32_t ImageIndex = 0;
     int32_t CheckedImageIndex = 0;
     uint8_t CheckMode = 0;
+    // CheckMode: a plain button, or a check button and its state at the start.
+    enum : uint8_t { PlainButton = 0, StartsChecked = 1, StartsUnchecked = 2 };
     uint8_t DropDown = 0;
     std::string CheckedCaption;
     TEventPoint onClick, onDropDown;
@@ -44,6 +47,18 @@ public:
     void GetChecked(TData& data, uint16_t index);
 
 private:
+    // The steps of Init, in their order.
+    bool CreateControl();
+    void CreateToolbar();
+    TToolbar::Options ToolbarOptions() const;
+    void LinkSlots();
+    void ApplyTooltip();
+    void ApplyColours();
+    void FillOwnImages(HICON icon);
+    void AddSourceIcon();
+    void LinkBarMouse();
+    void FitToToolbar();
+
     void DoClick();
     void DoDropDown();
     void ToolbarClick(TToolbar*, int) { DoClick(); }

@@ -16,6 +16,12 @@ TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
 // Command identifiers of toolbar buttons; nobody looks at their values.
 int g_nextCommand = 100;
 
+// The marks' bits are written without the platform's headers.
+static_assert(kBtnsCheck == BTNS_CHECK && kBtnsGroup == BTNS_GROUP && kBtnsDropDown == BTNS_DROPDOWN &&
+                  kBtnsAutoSize == BTNS_AUTOSIZE,
+              "button style bits");
+static_assert(kStateChecked == TBSTATE_CHECKED && kStateEnabled == TBSTATE_ENABLED, "button state bits");
+
 }  // namespace
 
 TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,
@@ -25,27 +31,35 @@ TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<s
     if (!h) return;
     SendMessageA(h, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(h, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-    for (const std::string& text : buttons) {
-        TButtonSpec spec = ParseButtonText(text);
-        TBBUTTON b{};
-        b.idCommand = g_nextCommand++;
-        if (spec.separator) {
-            b.fsStyle = BTNS_SEP;
-        } else {
-            b.iBitmap = imageIndex;
-            b.fsStyle = spec.style;
-            b.fsState = spec.state;
-            b.iString = -1;
-            if (!spec.text.empty()) {
-                std::string strings = spec.text;
-                strings.push_back('\0');  // TB_ADDSTRING takes a list ending in two NULs
-                b.iString = SendMessageA(h, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(strings.c_str()));
-            }
-        }
-        SendMessageA(h, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
-        tooltips_.emplace_back();
-    }
+    for (const std::string& text : buttons) AddButton(text, imageIndex);
+    // Made with CCS_NORESIZE, the bar keeps its size while the buttons go in;
+    // the final styles may let it size and place itself against its parent
+    // (CCS_TOP), which done at every added button would lay it out by other
+    // rules than the ones it is shown by.
+    if (options.finalStyles) SetStyles(options.finalStyles->style, options.finalStyles->exStyle);
     SetAlign(options.align);
+}
+
+void TToolbar::AddButton(const std::string& text, int imageIndex) {
+    HWND h = Handle();
+    const TButtonSpec spec = ParseButtonText(text);
+    TBBUTTON b{};
+    b.idCommand = g_nextCommand++;
+    if (spec.separator) {
+        b.fsStyle = BTNS_SEP;
+    } else {
+        b.iBitmap = imageIndex;
+        b.fsStyle = spec.style;
+        b.fsState = spec.state;
+        b.iString = -1;
+        if (!spec.text.empty()) {
+            std::string strings = spec.text;
+            strings.push_back('\0');  // TB_ADDSTRING takes a list ending in two NULs
+            b.iString = SendMessageA(h, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(strings.c_str()));
+        }
+    }
+    SendMessageA(h, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+    tooltips_.emplace_back();
 }
 
 int TToolbar::ButtonCount() const { return static_cast<int>(SendMessageA(Handle(), TB_BUTTONCOUNT, 0, 0)); }
@@ -94,6 +108,24 @@ void TToolbar::SetChecked(int index, bool on) {
 
 void TToolbar::EnableButton(int index, bool on) {
     SendMessageA(Handle(), TB_ENABLEBUTTON, CommandOf(index), MAKELPARAM(on ? 1 : 0, 0));
+}
+
+bool TToolbar::Pressed(int index) const {
+    const LRESULT state = SendMessageA(Handle(), TB_GETSTATE, CommandOf(index), 0);
+    return state != -1 && (state & TBSTATE_PRESSED);
+}
+
+void TToolbar::SetButtonWidth(int index, int width) {
+    TBBUTTONINFOA bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    SendMessageA(Handle(), TB_GETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
+    const WORD cx = static_cast<WORD>(width);
+    if (bi.cx == cx && !(bi.fsStyle & BTNS_AUTOSIZE)) return;
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    bi.cx = cx;
+    bi.fsStyle &= ~BTNS_AUTOSIZE;
+    SendMessageA(Handle(), TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
 }
 
 void TToolbar::SetImage(int index, int image) {

@@ -2,6 +2,7 @@
 // ToolbarText.h), with its click, drop-down and tooltip notifications as slots.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ public:
         bool textBelow = false;  // else text beside the image (TBSTYLE_LIST)
         bool flat = false;
         TAlign align = alNone;
+        // The styles the bar keeps once its buttons are in; unset, it keeps
+        // those it was made with.
+        struct Styles {
+            DWORD style, exStyle;
+        };
+        std::optional<Styles> finalStyles;
     };
     // One button per text; every button shows image `imageIndex`.
     TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,
@@ -26,6 +33,11 @@ public:
     bool Checked(int index) const;
     void SetChecked(int index, bool on);
     void EnableButton(int index, bool on);
+    // Held down by the mouse (or the keyboard) at the moment.
+    bool Pressed(int index) const;
+    // A fixed width: the button no longer sizes itself to its text. Leaves a
+    // button alone that has it already, since each change lays the bar out again.
+    void SetButtonWidth(int index, int width);
     void SetImage(int index, int image);
     void SetImageList(HIMAGELIST list);
     TRect ItemRect(int index) const;
@@ -37,6 +49,7 @@ protected:
     bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
+    void AddButton(const std::string& text, int imageIndex);
     int IndexOf(int command) const;
     std::vector<std::string> tooltips_;  // by button index
 };
