@@ -7,6 +7,13 @@ namespace {
 TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
     TControl::CreateArgs a;
     a.className = TOOLBARCLASSNAMEA;
+    if (o.finalStyles) {
+        // The final styles, but keeping its size and place while the buttons
+        // go in (see the constructor).
+        a.style = o.finalStyles->style | CCS_NORESIZE | CCS_NOPARENTALIGN;
+        a.exStyle = o.finalStyles->exStyle;
+        return a;
+    }
     a.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN |
               CCS_NODIVIDER | TBSTYLE_TOOLTIPS | TBSTYLE_TRANSPARENT |
               (o.textBelow ? 0 : TBSTYLE_LIST) | (o.flat ? TBSTYLE_FLAT : 0);
@@ -32,10 +39,10 @@ TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<s
     SendMessageA(h, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(h, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     for (const std::string& text : buttons) AddButton(text, imageIndex);
-    // Made with CCS_NORESIZE, the bar keeps its size while the buttons go in;
-    // the final styles may let it size and place itself against its parent
-    // (CCS_TOP), which done at every added button would lay it out by other
-    // rules than the ones it is shown by.
+    // Only now may the bar size and place itself (CCS_TOP without
+    // CCS_NORESIZE): at every button added it would be placed again. Written
+    // whole, the final styles also drop the bits the bar adds of its own at
+    // creation (a flat list bar takes TBSTYLE_TRANSPARENT and CCS_TOP).
     if (options.finalStyles) SetStyles(options.finalStyles->style, options.finalStyles->exStyle);
     SetAlign(options.align);
 }

@@ -14,8 +14,9 @@ public:
         bool textBelow = false;  // else text beside the image (TBSTYLE_LIST)
         bool flat = false;
         TAlign align = alNone;
-        // The styles the bar keeps once its buttons are in; unset, it keeps
-        // those it was made with.
+        // The window's styles once the buttons are in, whole; set, they rule
+        // over textBelow and flat. Unset, the bar keeps the styles it was
+        // made with.
         struct Styles {
             DWORD style, exStyle;
         };
