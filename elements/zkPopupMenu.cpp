@@ -35,8 +35,7 @@ void TZKPopupMenu::Popup(TData& value, uint16_t) {
     // Without items (or before SetItems) there is nothing to show, but the
     // menu still counts as opened and closed.
     if (Menu && Menu->Handle() && OwnerControl)
-        TrackPopupMenu(Menu->Handle(), 0, static_cast<int>(p & 0xFFFF), static_cast<int>(p >> 16), 0,
-                       OwnerControl->Handle(), nullptr);
+        TrackPopupMenu(Menu->Handle(), 0, LOWORD(p), HIWORD(p), 0, OwnerControl->Handle(), nullptr);
     FireNull(onClose);
 }
 
