@@ -64,8 +64,8 @@ TToolbar::Options TZKToolBtn::ToolbarOptions() const {
     o.textBelow = CaptionLayout == CaptionBelow;
     o.flat = FlatStyle != 0;
     o.align = Align <= alClient ? static_cast<TAlign>(Align) : alNone;
-    // Whatever the creation options chose, the bar ends up flat, and laid
-    // out as a top bar when the caption is below.
+    // The bar's window styles: flat whatever FlatStyle says, and laid out
+    // as a top bar when the caption is below.
     using Styles = TToolbar::Options::Styles;
     const DWORD common = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS;
     if (o.textBelow)
@@ -200,11 +200,11 @@ void TZKToolBtn::DoDropDown() {
     FireInt(onDropDown, static_cast<int32_t>((uint32_t(p.y) << 16) + uint32_t(p.x)));
 }
 
-void TZKToolBtn::ShowState(bool checked, bool image) {
+void TZKToolBtn::ShowState(bool checked) {
     std::string text;
     if (Control->Enabled() && CaptionOfState(checked, Caption, CheckedCaption, text)) ShowText(text);
     int32_t index;
-    if (image && Control->Enabled() && ImageOfState(checked, ImageIndex, CheckedImageIndex, index))
+    if (Control->Enabled() && ImageOfState(checked, ImageIndex, CheckedImageIndex, index))
         ShowImage(index);
 }
 
@@ -232,31 +232,36 @@ bool TZKToolBtn::WillClick(const TMouseEvent& e) const {
 void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
     if (CheckMode == PlainButton) return;
     const bool before = ToolBar->Checked(0);
+    bool clicks = false;
     if (DropDownOpen == 1) {
         // This release ends the press that dropped down, and does nothing
         // more; but when nothing dropped down it was a click on the body,
         // which the toolbar toggles: the posted check shows what it holds.
         DropDownOpen = 0;
-        PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, 0);
-        return;
-    }
-    const bool next = !before;
-    const bool clicks = WillClick(e);
-    if (clicks && Control->Enabled()) {
-        std::string text;
-        if (CaptionOfState(next, Caption, CheckedCaption, text)) ShowText(text);
-    }
-    if (CheckedImageIndex >= 0) {
-        if (Control->onMouseUp) Control->onMouseUp(Control.get(), e);
-        int32_t index;
-        if (clicks && Control->Enabled() && ImageOfState(next, ImageIndex, CheckedImageIndex, index))
-            ShowImage(index);
-        Control->Invalidate();
+    } else {
+        clicks = WillClick(e);
+        ShowReleased(!before, clicks, e);
     }
     // The toolbar decides after this handler. If it did not do what we
     // guessed, the posted check shows the state it holds; a right-button
     // release or a press dragged off stays unseen otherwise.
     PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, clicks ? 1 : 0);
+}
+
+// A release the toolbar may take as a click: the caption and image of the
+// state the click leads to. Control hears the release only when the image
+// follows the state.
+void TZKToolBtn::ShowReleased(bool next, bool clicks, TMouseEvent& e) {
+    if (clicks && Control->Enabled()) {
+        std::string text;
+        if (CaptionOfState(next, Caption, CheckedCaption, text)) ShowText(text);
+    }
+    if (CheckedImageIndex < 0) return;
+    if (Control->onMouseUp) Control->onMouseUp(Control.get(), e);
+    int32_t index;
+    if (clicks && Control->Enabled() && ImageOfState(next, ImageIndex, CheckedImageIndex, index))
+        ShowImage(index);
+    Control->Invalidate();
 }
 
 bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
@@ -266,7 +271,7 @@ bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
     const bool checked = ToolBar->Checked(0);
     const bool toggled = checked != (msg.wParam != 0), guessed = msg.lParam != 0;
     if (toggled != guessed) {
-        ShowState(checked, true);
+        ShowState(checked);
         Control->Invalidate();
     }
     return true;

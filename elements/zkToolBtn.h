@@ -70,12 +70,13 @@ private:
     void BarMouseDown(TControl* sender, TMouseEvent& e);
     void BarMouseMove(TControl* sender, TMouseEvent& e);
     void BarMouseUp(TControl* sender, TMouseEvent& e);
+    void ShowReleased(bool next, bool clicks, TMouseEvent& e);
     void KeyDown(TControl* sender, TKeyEvent& e);
     void KeyUp(TControl* sender, TKeyEvent& e);
     bool BarMessage(TMsg& msg, LRESULT& result);
     void PaintBackground(TControl* sender, HDC dc);
     void Paint(TControl* sender, HDC dc);
-    void ShowState(bool checked, bool image);  // caption and image of a state
+    void ShowState(bool checked);  // caption and image of a state
     void ShowText(const std::string& text);
     void ShowImage(int image);
     bool WillClick(const TMouseEvent& e) const;
