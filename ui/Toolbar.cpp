@@ -149,6 +149,11 @@ TRect TToolbar::ItemRect(int index) const {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+const std::string* TToolbar::TooltipOf(int command) const {
+    const int index = IndexOf(command);
+    return index >= 0 && index < static_cast<int>(tooltips_.size()) ? &tooltips_[index] : nullptr;
+}
+
 bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_COMMAND) {
         int index = IndexOf(LOWORD(wp));
@@ -168,16 +173,15 @@ bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
     case TBN_GETINFOTIPA: {
         NMTBGETINFOTIPA* tip = reinterpret_cast<NMTBGETINFOTIPA*>(lp);
-        int index = IndexOf(tip->iItem);
-        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
-            lstrcpynA(tip->pszText, tooltips_[index].c_str(), tip->cchTextMax);
+        const std::string* text = TooltipOf(tip->iItem);
+        if (text && tip->pszText) lstrcpynA(tip->pszText, text->c_str(), tip->cchTextMax);
         return true;
     }
     case TBN_GETINFOTIPW: {
         NMTBGETINFOTIPW* tip = reinterpret_cast<NMTBGETINFOTIPW*>(lp);
-        int index = IndexOf(tip->iItem);
-        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
-            MultiByteToWideChar(CP_ACP, 0, tooltips_[index].c_str(), -1, tip->pszText, tip->cchTextMax);
+        const std::string* text = TooltipOf(tip->iItem);
+        if (text && tip->pszText)
+            MultiByteToWideChar(CP_ACP, 0, text->c_str(), -1, tip->pszText, tip->cchTextMax);
         return true;
     }
     }

@@ -52,5 +52,6 @@ protected:
 private:
     void AddButton(const std::string& text, int imageIndex);
     int IndexOf(int command) const;
+    const std::string* TooltipOf(int command) const;  // null: not one of ours
     std::vector<std::string> tooltips_;  // by button index
 };
