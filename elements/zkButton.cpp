@@ -7,27 +7,39 @@
 void TZKButton::SetIcon(HICON icon) { IconObject.Reset(icon); }
 
 void TZKButton::Init() {
-    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), 0x50011000);
+    CreateButton();
+    TZKWin::Init();
+    PutChosenIcon();
+    // In place of the base's release handler: a split button fires no onMouseUp.
+    if (SplitButton == 1) Control->onMouseUp = TMouseSlot::Of<&TZKButton::SplitRelease>(this);
+}
+
+void TZKButton::CreateButton() {
+    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE);
     Control->onClick = TNotifySlot::Of<&TZKButton::Click>(this);
     // The style as created: making the button the form's default changes its
-    // type bits, and 0x2002 on top of BS_DEFPUSHBUTTON would be an auto check box.
+    // type bits, and BS_CHECKBOX on top of BS_DEFPUSHBUTTON would be an auto
+    // check box.
     const DWORD created = Control->Style();
     if (TForm* form = Control->Form()) form->SetDefaultButton(Default ? Control.get() : nullptr);
     if (SplitButton == 1)
-        Control->SetStyle(0x5003000C);
+        Control->SetStyle(WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_SPLITBUTTON);
     else
-        Control->SetStyle(created | 0x2002);
+        Control->SetStyle(created | BS_MULTILINE | BS_CHECKBOX);  // push-like, it looks a push button
+}
 
-    TZKWin::Init();
-
-    if (ShowIcon == 1 && ShellIconIndex == -1) PutIcon(IconObject.Get());
-    if (ShellIconIndex != -1) {
-        IconObject.Reset();
-        HICON icon = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", static_cast<UINT>(ShellIconIndex));
-        if (reinterpret_cast<uintptr_t>(icon) > 1) IconObject.Reset(icon);
-        PutIcon(IconObject.Get());
+void TZKButton::PutChosenIcon() {
+    if (ShellIconIndex == NoShellIcon) {
+        if (ShowIcon == 1) PutIcon(IconObject.Get());
+        return;
     }
-    if (SplitButton == 1) Control->onMouseUp = TMouseSlot::Of<&TZKButton::SplitRelease>(this);
+    // A shell icon, whatever ShowIcon says; a failed extraction leaves the
+    // button an empty image.
+    IconObject.Reset();
+    HICON icon = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", static_cast<UINT>(ShellIconIndex));
+    if (reinterpret_cast<uintptr_t>(icon) > 1) IconObject.Reset(icon);
+    PutIcon(IconObject.Get());
 }
 
 void TZKButton::PutIcon(HICON icon) {
@@ -43,11 +55,8 @@ void TZKButton::Click(TControl*) { FireCopy(onClick, Data); }
 void TZKButton::SplitRelease(TControl* sender, TMouseEvent& e) {
     if (sender != Control.get()) return;
     if (!InSplitPart(e.x, e.y, Control->Width(), Control->Height())) return;
-    POINT p{Control->Left(), Control->Top()};
-    ClientToScreen(Control->Handle(), &p);
-    const int32_t x0 = p.x - Control->Left();
-    const int32_t y1 = p.y - Control->Top() + Control->Height();
-    FireInt(onDropDown, static_cast<int32_t>((uint32_t(y1) << 16) + uint32_t(x0)));
+    const POINT p = PointBelowControl();
+    FireInt(onDropDown, static_cast<int32_t>((uint32_t(p.y) << 16) + uint32_t(p.x)));
     Control->Focus();
     Control->Invalidate();
 }

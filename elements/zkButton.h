@@ -18,12 +18,15 @@ public:
     uint8_t Default = 0;
     uint8_t ShowIcon = 0;
     int32_t ShellIconIndex = 0;
+    static constexpr int32_t NoShellIcon = -1;  // ShellIconIndex: no shell icon
     uint8_t SplitButton = 0;
 
     void SetIcon(HICON icon);  // the element owns it from here
     void Init() override;
 
 private:
+    void CreateButton();
+    void PutChosenIcon();
     void Click(TControl*);
     void SplitRelease(TControl* sender, TMouseEvent& e);
     void PutIcon(HICON icon);

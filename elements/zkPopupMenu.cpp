@@ -3,6 +3,16 @@
 #include "base/StringList.h"
 #include "ui/Bitmap.h"
 
+namespace {
+// The colour of the top-left pixel becomes no colour wherever it is.
+void ClearKeyColour(TBitmap& bmp) {
+    const uint32_t key = bmp.Pixel(0, 0);
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            if (bmp.Pixel(x, y) == key) bmp.SetPixel(x, y, TBitmap::kNoColor);
+}
+}  // namespace
+
 TZKPopupMenu::TZKPopupMenu(TControl* owner) : OwnerControl(owner) {
     if (owner) SavedHandler = owner->onMessage;
 }
@@ -35,8 +45,7 @@ void TZKPopupMenu::Popup(TData& value, uint16_t) {
     // Without items (or before SetItems) there is nothing to show, but the
     // menu still counts as opened and closed.
     if (Menu && Menu->Handle() && OwnerControl)
-        TrackPopupMenu(Menu->Handle(), 0, static_cast<int>(p & 0xFFFF), static_cast<int>(p >> 16), 0,
-                       OwnerControl->Handle(), nullptr);
+        TrackPopupMenu(Menu->Handle(), 0, LOWORD(p), HIWORD(p), 0, OwnerControl->Handle(), nullptr);
     FireNull(onClose);
 }
 
@@ -62,12 +71,7 @@ void TZKPopupMenu::ApplyBitmaps() {
         if (!IsBitmap(item) || !item.ref) continue;
         TBitmap* bmp = static_cast<TBitmap*>(item.ref);
         if (!bmp->Handle() || bmp->Width() == 0 || bmp->Height() == 0) continue;
-        if (BitmapTransparent == 1) {
-            const uint32_t key = bmp->Pixel(0, 0);
-            for (int y = 0; y < bmp->Height(); ++y)
-                for (int x = 0; x < bmp->Width(); ++x)
-                    if (bmp->Pixel(x, y) == key) bmp->SetPixel(x, y, TBitmap::kNoColor);
-        }
+        if (BitmapTransparent == 1) ClearKeyColour(*bmp);
         Menu->SetBitmap(i, static_cast<HBITMAP>(
                                CopyImage(bmp->Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }

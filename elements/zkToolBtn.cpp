@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <optional>
-
 #include "ui/Canvas.h"
 #include "ui/Form.h"
 
@@ -11,6 +9,8 @@ namespace {
 // Posted to the toolbar after a release: the toolbar has then decided
 // whether the release completed a click.
 const UINT WM_SYNCSTATE = WM_APP + 0x51;
+// The grey of the button's own frame.
+const uint32_t kFrameColour = RGB(128, 128, 128);
 }  // namespace
 
 TZKToolBtn::~TZKToolBtn() {
@@ -25,91 +25,124 @@ void TZKToolBtn::Init() {
     // also when there is no window to put it on.
     IconHandle holder(Icon);
     Icon = nullptr;
-
-    // 1-2: the own list and the push-button window.
     Images = nullptr;
+    if (!CreateControl()) return;
+    {
+        // The toolbar fills Control: it is placed once, when Control has its
+        // place, spacing and styles, not after each of them.
+        TControl::AlignBatch placeToolbarOnce(*Control);
+        building_ = true;
+        ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
+        Ctl3D = 1;
+        ownFrame_ = true;  // the button's frame is its own painting (PaintBackground)
+        CreateToolbar();
+        LinkSlots();
+        ApplyTooltip();
+        ApplyColours();
+        FillOwnImages(holder.Get());
+        if (TransparentBar == 1) ToolBar->SetTransparent(true);
+        LinkBarMouse();
+        TZKWin::Init();
+        building_ = false;  // the placement at the batch's end fits the button
+    }
+    FitToToolbar();
+}
+
+bool TZKToolBtn::CreateControl() {
     TControl::CreateArgs args;
     args.className = "BUTTON";
-    // WS_CHILD | WS_TABSTOP | BS_PUSHLIKE, built hidden: the base Init shows
-    // it (WS_VISIBLE) once it is placed.
-    args.style = 0x50011000 & ~WS_VISIBLE;
+    // Built hidden: the base Init shows it once it is placed.
+    args.style = WS_CHILD | WS_TABSTOP | BS_PUSHLIKE;
     // Made where the base Init would place it, so that placing it is free.
     args.bounds = {Left, Top, Left + Width, Top + Height};
     Control = std::make_unique<TControl>(ParentControl, args);
-    if (!Control->Handle()) return;
-    // The toolbar fills Control: it is placed once, when Control has its
-    // place, spacing and styles, not after each of them.
-    std::optional<TControl::AlignBatch> placeToolbarOnce;
-    placeToolbarOnce.emplace(*Control);
-    building_ = true;
+    return Control->Handle() != nullptr;
+}
 
-    ButtonText = ComposeButtonText(CheckMode, DropDown, Caption, CheckedCaption);
-    Ctl3D = 1;
-    ownFrame_ = true;  // the button's frame is its own painting (PaintBackground)
-
+TToolbar::Options TZKToolBtn::ToolbarOptions() const {
     TToolbar::Options o;
-    o.textBelow = CaptionLayout == 1;
+    o.textBelow = CaptionLayout == CaptionBelow;
     o.flat = FlatStyle != 0;
     o.align = Align <= alClient ? static_cast<TAlign>(Align) : alNone;
-    std::vector<std::string> buttons;
-    if (CheckMode <= 2) buttons.push_back(ButtonText);
-    ToolBar = std::make_unique<TToolbar>(Control.get(), o, buttons, 0);
-    ToolBar->SetAlign(alClient);
+    // The bar's window styles: flat whatever FlatStyle says, and laid out
+    // as a top bar when the caption is below.
+    using Styles = TToolbar::Options::Styles;
+    const DWORD common = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS;
+    if (o.textBelow)
+        o.finalStyles = Styles{common | CCS_ADJUSTABLE | CCS_TOP, WS_EX_NOPARENTNOTIFY};
+    else
+        o.finalStyles = Styles{common | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_LIST | CCS_NODIVIDER |
+                                   CCS_NOPARENTALIGN,
+                               WS_EX_CONTROLPARENT};
+    return o;
+}
 
+void TZKToolBtn::CreateToolbar() {
+    std::vector<std::string> buttons;
+    // Outside the known modes there is no text, and no button.
+    if (CheckMode <= StartsUnchecked) buttons.push_back(ButtonText);
+    ToolBar = std::make_unique<TToolbar>(Control.get(), ToolbarOptions(), buttons, 0);
+    ToolBar->SetAlign(alClient);
+}
+
+void TZKToolBtn::LinkSlots() {
     ToolBar->onDropDown = TMethod<void(TToolbar*, int)>::Of<&TZKToolBtn::ToolbarDropDown>(this);
     ToolBar->onButtonClick = TMethod<void(TToolbar*, int)>::Of<&TZKToolBtn::ToolbarClick>(this);
     Control->onClick = TNotifySlot::Of<&TZKToolBtn::ControlClick>(this);
     Control->onKeyDown = TKeySlot::Of<&TZKToolBtn::KeyDown>(this);
     Control->onKeyUp = TKeySlot::Of<&TZKToolBtn::KeyUp>(this);
     ToolBar->onResize = TNotifySlot::Of<&TZKToolBtn::ToolbarResized>(this);
+}
 
+void TZKToolBtn::ApplyTooltip() {
     TooltipText = Hint;
     if (!TooltipText.empty()) ToolBar->SetTooltip(0, TooltipText);
+}
 
-    if (ColorToRGB(Color) != ColorToRGB(clBtnFace)) {
-        Control->onErase = TPaintSlot::Of<&TZKToolBtn::PaintBackground>(this);
-        Control->onPaint = TPaintSlot::Of<&TZKToolBtn::Paint>(this);
-    }
+void TZKToolBtn::ApplyColours() {
+    // On the button face Control keeps the platform's own look.
+    if (ColorToRGB(Color) == ColorToRGB(clBtnFace)) return;
+    Control->onErase = TPaintSlot::Of<&TZKToolBtn::PaintBackground>(this);
+    Control->onPaint = TPaintSlot::Of<&TZKToolBtn::Paint>(this);
+}
 
-    if (CaptionLayout == 1)
-        ToolBar->SetStyles(0x50000921, WS_EX_NOPARENTNOTIFY);
-    else
-        ToolBar->SetStyles(0x56001948, WS_EX_CONTROLPARENT);
-
+void TZKToolBtn::FillOwnImages(HICON icon) {
     ownImages_.width = ownImages_.height = IconSize;
     ownImages_.flags = ILC_COLOR32 | ILC_MASK;
     ownImages_.initial = 0;
     ownImages_.grow = 1;
     ownImages_.bkColor = ColorToRGB(Color);
     ownImages_.setBkColor = true;
-
-    if (!IconSource.empty()) {
-        std::string rest = IconSource, file;
-        CutToken(rest, '=', file);
-        const int number = StrToIntPrefix(rest);
-        HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(number));
-        // 1 means "not an icon file"; neither that nor 0 is an icon.
-        if (reinterpret_cast<uintptr_t>(extracted) > 1) {
-            IconHandle owned(extracted);  // the list copies it; ours to destroy
-            ownImages_.Add(owned.Get());
-        }
-    } else if (holder) {
-        ownImages_.Add(holder.Get());
-    }
+    if (!IconSource.empty())
+        AddSourceIcon();
+    else if (icon)
+        ownImages_.Add(icon);
     Images = ownImages_.Handle();
     ToolBar->SetImageList(Images);
+}
 
-    if (TransparentBar == 1) ToolBar->SetTransparent(true);
+void TZKToolBtn::AddSourceIcon() {
+    // "file=number"; without "=" the whole text is also the number's text.
+    std::string rest = IconSource, file;
+    CutToken(rest, '=', file);
+    const int number = StrToIntPrefix(rest);
+    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(number));
+    // 1 means "not an icon file"; neither that nor 0 is an icon.
+    if (reinterpret_cast<uintptr_t>(extracted) <= 1) return;
+    IconHandle owned(extracted);  // the list copies it; ours to destroy
+    ownImages_.Add(owned.Get());
+}
 
+void TZKToolBtn::LinkBarMouse() {
     ToolBar->onMouseDown = TMouseSlot::Of<&TZKToolBtn::BarMouseDown>(this);
     ToolBar->onMouseMove = TMouseSlot::Of<&TZKToolBtn::BarMouseMove>(this);
     ToolBar->onMouseUp = TMouseSlot::Of<&TZKToolBtn::BarMouseUp>(this);
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
+}
 
-    TZKWin::Init();
-    building_ = false;
-    placeToolbarOnce.reset();
-
+// Once Control has its place and font: the bar gets the font, Control the
+// button's height and the bar its enabled state.
+void TZKToolBtn::FitToToolbar() {
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);
     ToolBar->SetEnabled(Control->Enabled());
@@ -118,20 +151,8 @@ void TZKToolBtn::Init() {
 
 void TZKToolBtn::FitButton() {
     if (!ToolBar || ToolBar->ButtonCount() == 0) return;
-    TBBUTTONINFOA bi{};
-    bi.cbSize = sizeof bi;
-    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
-    SendMessageA(ToolBar->Handle(), TB_GETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
-    const WORD width = static_cast<WORD>(Control->Width());
-    // Setting what the button has already would only lay the toolbar out again.
-    if (bi.cx != width || (bi.fsStyle & BTNS_AUTOSIZE)) {
-        bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
-        bi.cx = width;
-        bi.fsStyle &= ~BTNS_AUTOSIZE;
-        SendMessageA(ToolBar->Handle(), TB_SETBUTTONINFOA, 0, reinterpret_cast<LPARAM>(&bi));
-    }
-    const TRect r = ToolBar->ItemRect(0);
-    Control->SetHeight(r.Height());
+    ToolBar->SetButtonWidth(0, Control->Width());
+    Control->SetHeight(ToolBar->ItemRect(0).Height());
     ToolBar->Invalidate();
 }
 
@@ -175,18 +196,15 @@ void TZKToolBtn::DoClick() { FireRef(onClick, Data); }
 
 void TZKToolBtn::DoDropDown() {
     DropDownOpen = 1;
-    POINT p{Control->Left(), Control->Top()};
-    ClientToScreen(Control->Handle(), &p);
-    const int32_t x = p.x - Control->Left();
-    const int32_t y = p.y - Control->Top() + Control->Height();
-    FireInt(onDropDown, static_cast<int32_t>((uint32_t(y) << 16) + uint32_t(x)));
+    const POINT p = PointBelowControl();
+    FireInt(onDropDown, static_cast<int32_t>((uint32_t(p.y) << 16) + uint32_t(p.x)));
 }
 
-void TZKToolBtn::ShowState(bool checked, bool image) {
+void TZKToolBtn::ShowState(bool checked) {
     std::string text;
     if (Control->Enabled() && CaptionOfState(checked, Caption, CheckedCaption, text)) ShowText(text);
     int32_t index;
-    if (image && Control->Enabled() && ImageOfState(checked, ImageIndex, CheckedImageIndex, index))
+    if (Control->Enabled() && ImageOfState(checked, ImageIndex, CheckedImageIndex, index))
         ShowImage(index);
 }
 
@@ -206,36 +224,23 @@ void TZKToolBtn::BarMouseMove(TControl*, TMouseEvent& e) {
 bool TZKToolBtn::WillClick(const TMouseEvent& e) const {
     // The toolbar completes a click only for the left button released over
     // the button it pressed.
-    if (e.button != 1) return false;
-    const LRESULT state = SendMessageA(ToolBar->Handle(), TB_GETSTATE, ToolBar->CommandOf(0), 0);
-    if (state == -1 || !(state & TBSTATE_PRESSED)) return false;
+    if (e.button != 1 || !ToolBar->Pressed(0)) return false;  // 1: the left button
     const TRect r = ToolBar->ItemRect(0);
     return e.x >= r.left && e.x < r.right && e.y >= r.top && e.y < r.bottom;
 }
 
 void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
-    if (CheckMode == 0) return;
+    if (CheckMode == PlainButton) return;
     const bool before = ToolBar->Checked(0);
+    bool clicks = false;
     if (DropDownOpen == 1) {
         // This release ends the press that dropped down, and does nothing
         // more; but when nothing dropped down it was a click on the body,
         // which the toolbar toggles: the posted check shows what it holds.
         DropDownOpen = 0;
-        PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, 0);
-        return;
-    }
-    const bool next = !before;
-    const bool clicks = WillClick(e);
-    if (clicks && Control->Enabled()) {
-        std::string text;
-        if (CaptionOfState(next, Caption, CheckedCaption, text)) ShowText(text);
-    }
-    if (CheckedImageIndex >= 0) {
-        if (Control->onMouseUp) Control->onMouseUp(Control.get(), e);
-        int32_t index;
-        if (clicks && Control->Enabled() && ImageOfState(next, ImageIndex, CheckedImageIndex, index))
-            ShowImage(index);
-        Control->Invalidate();
+    } else {
+        clicks = WillClick(e);
+        ShowReleased(!before, clicks, e);
     }
     // The toolbar decides after this handler. If it did not do what we
     // guessed, the posted check shows the state it holds; a right-button
@@ -243,14 +248,30 @@ void TZKToolBtn::BarMouseUp(TControl*, TMouseEvent& e) {
     PostMessageA(ToolBar->Handle(), WM_SYNCSTATE, before ? 1 : 0, clicks ? 1 : 0);
 }
 
+// A release the toolbar may take as a click: the caption and image of the
+// state the click leads to. Control hears the release only when the image
+// follows the state.
+void TZKToolBtn::ShowReleased(bool next, bool clicks, TMouseEvent& e) {
+    if (clicks && Control->Enabled()) {
+        std::string text;
+        if (CaptionOfState(next, Caption, CheckedCaption, text)) ShowText(text);
+    }
+    if (CheckedImageIndex < 0) return;
+    if (Control->onMouseUp) Control->onMouseUp(Control.get(), e);
+    int32_t index;
+    if (clicks && Control->Enabled() && ImageOfState(next, ImageIndex, CheckedImageIndex, index))
+        ShowImage(index);
+    Control->Invalidate();
+}
+
 bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
     if (msg.message != WM_SYNCSTATE) return false;
     result = 0;
-    if (CheckMode == 0 || ToolBar->ButtonCount() == 0) return true;
+    if (CheckMode == PlainButton || ToolBar->ButtonCount() == 0) return true;
     const bool checked = ToolBar->Checked(0);
     const bool toggled = checked != (msg.wParam != 0), guessed = msg.lParam != 0;
     if (toggled != guessed) {
-        ShowState(checked, true);
+        ShowState(checked);
         Control->Invalidate();
     }
     return true;
@@ -259,7 +280,7 @@ bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
 // ---- keys ----
 
 void TZKToolBtn::KeyDown(TControl*, TKeyEvent& e) {
-    if (e.key == VK_SPACE && Control->Enabled() && CheckMode != 0) {
+    if (e.key == VK_SPACE && Control->Enabled() && CheckMode != PlainButton) {
         ToolBar->SetChecked(0, !ToolBar->Checked(0));
         Control->Invalidate();
     } else if (e.key == VK_DOWN) {
@@ -268,7 +289,7 @@ void TZKToolBtn::KeyDown(TControl*, TKeyEvent& e) {
 }
 
 void TZKToolBtn::KeyUp(TControl*, TKeyEvent& e) {
-    if (e.key != VK_SPACE || !Control->Enabled() || CheckMode == 0) return;
+    if (e.key != VK_SPACE || !Control->Enabled() || CheckMode == PlainButton) return;
     const bool checked = ToolBar->Checked(0);
     std::string text;
     if (CaptionOfState(checked, Caption, CheckedCaption, text)) ShowText(text);
@@ -286,7 +307,7 @@ void TZKToolBtn::PaintBackground(TControl*, HDC dc) {
     const TRect r = Control->ClientRect();
     canvas.SetBrushColor(Color);
     canvas.FillRect(r);
-    canvas.SetPenColor(0x808080);
+    canvas.SetPenColor(kFrameColour);
     canvas.Rectangle(r);
 }
 

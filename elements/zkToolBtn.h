@@ -26,12 +26,15 @@ public:
     HICON Icon = nullptr;  // handed over: destroyed by Init once copied
     int32_t IconSize = 0;
     uint8_t CaptionLayout = 0;
+    enum : uint8_t { CaptionBeside = 0, CaptionBelow = 1 };  // CaptionLayout
     std::string IconSource;
     TData Data;
     uint8_t TransparentBar = 0;
     int32_t ImageIndex = 0;
     int32_t CheckedImageIndex = 0;
     uint8_t CheckMode = 0;
+    // CheckMode: a plain button, or a check button and its state at the start.
+    enum : uint8_t { PlainButton = 0, StartsChecked = 1, StartsUnchecked = 2 };
     uint8_t DropDown = 0;
     std::string CheckedCaption;
     TEventPoint onClick, onDropDown;
@@ -44,6 +47,18 @@ public:
     void GetChecked(TData& data, uint16_t index);
 
 private:
+    // The steps of Init, in their order.
+    bool CreateControl();
+    void CreateToolbar();
+    TToolbar::Options ToolbarOptions() const;
+    void LinkSlots();
+    void ApplyTooltip();
+    void ApplyColours();
+    void FillOwnImages(HICON icon);
+    void AddSourceIcon();
+    void LinkBarMouse();
+    void FitToToolbar();
+
     void DoClick();
     void DoDropDown();
     void ToolbarClick(TToolbar*, int) { DoClick(); }
@@ -55,12 +70,13 @@ private:
     void BarMouseDown(TControl* sender, TMouseEvent& e);
     void BarMouseMove(TControl* sender, TMouseEvent& e);
     void BarMouseUp(TControl* sender, TMouseEvent& e);
+    void ShowReleased(bool next, bool clicks, TMouseEvent& e);
     void KeyDown(TControl* sender, TKeyEvent& e);
     void KeyUp(TControl* sender, TKeyEvent& e);
     bool BarMessage(TMsg& msg, LRESULT& result);
     void PaintBackground(TControl* sender, HDC dc);
     void Paint(TControl* sender, HDC dc);
-    void ShowState(bool checked, bool image);  // caption and image of a state
+    void ShowState(bool checked);  // caption and image of a state
     void ShowText(const std::string& text);
     void ShowImage(int image);
     bool WillClick(const TMouseEvent& e) const;

@@ -294,3 +294,10 @@ void TZKWin::ApplyAnchors() {
     TPlace clamped = ClampSize(now, MinWidth, MinHeight, MaxWidth, MaxHeight);
     if (clamped.w != now.w || clamped.h != now.h) c->SetSize(clamped.w, clamped.h);
 }
+
+POINT TZKWin::PointBelowControl() const {
+    POINT p{0, 0};  // Control's client origin
+    ClientToScreen(Control->Handle(), &p);
+    p.y += Control->Height();
+    return p;
+}

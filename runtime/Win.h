@@ -145,4 +145,9 @@ private:
     void FilterSize(WINDOWPOS& pos);
     bool EraseNothing(TMsg& msg, LRESULT& result);
     std::string rbText_;
+
+protected:
+    // On screen, the left end of the line just below Control: where a
+    // drop-down part opens its menu.
+    POINT PointBelowControl() const;
 };

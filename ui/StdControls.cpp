@@ -33,7 +33,8 @@ void TStatic::SetAutoSize(bool on) {
 }
 
 void TStatic::SetAlignment(int alignment) {
-    const DWORD bits = alignment == 1 ? SS_RIGHT : alignment == 2 ? SS_CENTER : SS_LEFT;
+    // Anything else is left, as 0 is.
+    const DWORD bits = alignment == AlignRight ? SS_RIGHT : alignment == AlignCentre ? SS_CENTER : SS_LEFT;
     SetStyle((Style() & ~DWORD(SS_TYPEMASK)) | bits);
     Invalidate();
 }

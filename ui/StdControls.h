@@ -19,7 +19,8 @@ public:
     TStatic(TControl* parent, const char* text);
     void SetAutoSize(bool on);
     bool AutoSize() const { return autoSize_; }
-    void SetAlignment(int alignment);  // 0 left, 1 right, 2 centre
+    enum : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };  // SetAlignment
+    void SetAlignment(int alignment);
 
 protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

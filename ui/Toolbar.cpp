@@ -7,6 +7,13 @@ namespace {
 TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
     TControl::CreateArgs a;
     a.className = TOOLBARCLASSNAMEA;
+    if (o.finalStyles) {
+        // The final styles, but keeping its size and place while the buttons
+        // go in (see the constructor).
+        a.style = o.finalStyles->style | CCS_NORESIZE | CCS_NOPARENTALIGN;
+        a.exStyle = o.finalStyles->exStyle;
+        return a;
+    }
     a.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN |
               CCS_NODIVIDER | TBSTYLE_TOOLTIPS | TBSTYLE_TRANSPARENT |
               (o.textBelow ? 0 : TBSTYLE_LIST) | (o.flat ? TBSTYLE_FLAT : 0);
@@ -15,6 +22,12 @@ TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
 
 // Command identifiers of toolbar buttons; nobody looks at their values.
 int g_nextCommand = 100;
+
+// The marks' bits are written without the platform's headers.
+static_assert(kBtnsCheck == BTNS_CHECK && kBtnsGroup == BTNS_GROUP && kBtnsDropDown == BTNS_DROPDOWN &&
+                  kBtnsAutoSize == BTNS_AUTOSIZE,
+              "button style bits");
+static_assert(kStateChecked == TBSTATE_CHECKED && kStateEnabled == TBSTATE_ENABLED, "button state bits");
 
 }  // namespace
 
@@ -25,27 +38,35 @@ TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<s
     if (!h) return;
     SendMessageA(h, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(h, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-    for (const std::string& text : buttons) {
-        TButtonSpec spec = ParseButtonText(text);
-        TBBUTTON b{};
-        b.idCommand = g_nextCommand++;
-        if (spec.separator) {
-            b.fsStyle = BTNS_SEP;
-        } else {
-            b.iBitmap = imageIndex;
-            b.fsStyle = spec.style;
-            b.fsState = spec.state;
-            b.iString = -1;
-            if (!spec.text.empty()) {
-                std::string strings = spec.text;
-                strings.push_back('\0');  // TB_ADDSTRING takes a list ending in two NULs
-                b.iString = SendMessageA(h, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(strings.c_str()));
-            }
-        }
-        SendMessageA(h, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
-        tooltips_.emplace_back();
-    }
+    for (const std::string& text : buttons) AddButton(text, imageIndex);
+    // Only now may the bar size and place itself (CCS_TOP without
+    // CCS_NORESIZE): at every button added it would be placed again. Written
+    // whole, the final styles also drop the bits the bar adds of its own at
+    // creation (a flat list bar takes TBSTYLE_TRANSPARENT and CCS_TOP).
+    if (options.finalStyles) SetStyles(options.finalStyles->style, options.finalStyles->exStyle);
     SetAlign(options.align);
+}
+
+void TToolbar::AddButton(const std::string& text, int imageIndex) {
+    HWND h = Handle();
+    const TButtonSpec spec = ParseButtonText(text);
+    TBBUTTON b{};
+    b.idCommand = g_nextCommand++;
+    if (spec.separator) {
+        b.fsStyle = BTNS_SEP;
+    } else {
+        b.iBitmap = imageIndex;
+        b.fsStyle = spec.style;
+        b.fsState = spec.state;
+        b.iString = -1;
+        if (!spec.text.empty()) {
+            std::string strings = spec.text;
+            strings.push_back('\0');  // TB_ADDSTRING takes a list ending in two NULs
+            b.iString = SendMessageA(h, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(strings.c_str()));
+        }
+    }
+    SendMessageA(h, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+    tooltips_.emplace_back();
 }
 
 int TToolbar::ButtonCount() const { return static_cast<int>(SendMessageA(Handle(), TB_BUTTONCOUNT, 0, 0)); }
@@ -96,6 +117,24 @@ void TToolbar::EnableButton(int index, bool on) {
     SendMessageA(Handle(), TB_ENABLEBUTTON, CommandOf(index), MAKELPARAM(on ? 1 : 0, 0));
 }
 
+bool TToolbar::Pressed(int index) const {
+    const LRESULT state = SendMessageA(Handle(), TB_GETSTATE, CommandOf(index), 0);
+    return state != -1 && (state & TBSTATE_PRESSED);
+}
+
+void TToolbar::SetButtonWidth(int index, int width) {
+    TBBUTTONINFOA bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    SendMessageA(Handle(), TB_GETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
+    const WORD cx = static_cast<WORD>(width);
+    if (bi.cx == cx && !(bi.fsStyle & BTNS_AUTOSIZE)) return;
+    bi.dwMask = TBIF_STYLE | TBIF_SIZE | TBIF_BYINDEX;
+    bi.cx = cx;
+    bi.fsStyle &= ~BTNS_AUTOSIZE;
+    SendMessageA(Handle(), TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
+}
+
 void TToolbar::SetImage(int index, int image) {
     SendMessageA(Handle(), TB_CHANGEBITMAP, CommandOf(index), MAKELPARAM(image, 0));
 }
@@ -108,6 +147,11 @@ TRect TToolbar::ItemRect(int index) const {
     RECT r{};
     SendMessageA(Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
     return {r.left, r.top, r.right, r.bottom};
+}
+
+const std::string* TToolbar::TooltipOf(int command) const {
+    const int index = IndexOf(command);
+    return index >= 0 && index < static_cast<int>(tooltips_.size()) ? &tooltips_[index] : nullptr;
 }
 
 bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -129,16 +173,15 @@ bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
     case TBN_GETINFOTIPA: {
         NMTBGETINFOTIPA* tip = reinterpret_cast<NMTBGETINFOTIPA*>(lp);
-        int index = IndexOf(tip->iItem);
-        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
-            lstrcpynA(tip->pszText, tooltips_[index].c_str(), tip->cchTextMax);
+        const std::string* text = TooltipOf(tip->iItem);
+        if (text && tip->pszText) lstrcpynA(tip->pszText, text->c_str(), tip->cchTextMax);
         return true;
     }
     case TBN_GETINFOTIPW: {
         NMTBGETINFOTIPW* tip = reinterpret_cast<NMTBGETINFOTIPW*>(lp);
-        int index = IndexOf(tip->iItem);
-        if (index >= 0 && index < static_cast<int>(tooltips_.size()) && tip->pszText)
-            MultiByteToWideChar(CP_ACP, 0, tooltips_[index].c_str(), -1, tip->pszText, tip->cchTextMax);
+        const std::string* text = TooltipOf(tip->iItem);
+        if (text && tip->pszText)
+            MultiByteToWideChar(CP_ACP, 0, text->c_str(), -1, tip->pszText, tip->cchTextMax);
         return true;
     }
     }

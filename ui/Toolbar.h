@@ -2,6 +2,7 @@
 // ToolbarText.h), with its click, drop-down and tooltip notifications as slots.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ public:
         bool textBelow = false;  // else text beside the image (TBSTYLE_LIST)
         bool flat = false;
         TAlign align = alNone;
+        // The window's styles once the buttons are in, whole; set, they rule
+        // over textBelow and flat. Unset, the bar keeps the styles it was
+        // made with.
+        struct Styles {
+            DWORD style, exStyle;
+        };
+        std::optional<Styles> finalStyles;
     };
     // One button per text; every button shows image `imageIndex`.
     TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,
@@ -26,6 +34,11 @@ public:
     bool Checked(int index) const;
     void SetChecked(int index, bool on);
     void EnableButton(int index, bool on);
+    // Held down by the mouse (or the keyboard) at the moment.
+    bool Pressed(int index) const;
+    // A fixed width: the button no longer sizes itself to its text. Leaves a
+    // button alone that has it already, since each change lays the bar out again.
+    void SetButtonWidth(int index, int width);
     void SetImage(int index, int image);
     void SetImageList(HIMAGELIST list);
     TRect ItemRect(int index) const;
@@ -37,6 +50,8 @@ protected:
     bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
+    void AddButton(const std::string& text, int imageIndex);
     int IndexOf(int command) const;
+    const std::string* TooltipOf(int command) const;  // null: not one of ours
     std::vector<std::string> tooltips_;  // by button index
 };

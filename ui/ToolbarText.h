@@ -13,6 +13,8 @@ struct TButtonSpec {
     std::string text;        // empty: a button without text
 };
 
+// The values of BTNS_CHECK, BTNS_GROUP, BTNS_DROPDOWN, BTNS_AUTOSIZE,
+// TBSTATE_CHECKED and TBSTATE_ENABLED (checked against them in Toolbar.cpp).
 enum : uint8_t {
     kBtnsCheck = 0x02,
     kBtnsGroup = 0x04,
