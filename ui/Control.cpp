@@ -280,10 +280,10 @@ HFONT TControl::FontHandle() const {
         LOGFONTA lf = ncm.lfMessageFont;
         if (!font_.face.empty()) lstrcpynA(lf.lfFaceName, font_.face.c_str(), LF_FACESIZE);
         if (font_.height) lf.lfHeight = font_.height;
-        lf.lfWeight = (font_.style & 1) ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = (font_.style & 2) ? 1 : 0;
-        lf.lfUnderline = (font_.style & 4) ? 1 : 0;
-        lf.lfStrikeOut = (font_.style & 8) ? 1 : 0;
+        lf.lfWeight = (font_.style & TFontSpec::styleBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (font_.style & TFontSpec::styleItalic) ? TRUE : FALSE;
+        lf.lfUnderline = (font_.style & TFontSpec::styleUnderline) ? TRUE : FALSE;
+        lf.lfStrikeOut = (font_.style & TFontSpec::styleStrikeOut) ? TRUE : FALSE;
         lf.lfCharSet = font_.charset;
         lf.lfQuality = font_.quality;
         // Made on first use and kept until the font changes.

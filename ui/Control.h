@@ -53,9 +53,10 @@ using TPaintSlot = TMethod<void(TControl*, HDC)>;
 using TMessageSlot = TMethod<bool(TMsg&, LRESULT&)>;
 
 struct TFontSpec {
+    enum : uint8_t { styleBold = 1, styleItalic = 2, styleUnderline = 4, styleStrikeOut = 8 };
     std::string face;     // empty: the system's GUI font face
     int height = 0;       // character height, platform convention (negative: em height)
-    uint8_t style = 0;    // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    uint8_t style = 0;    // style... flags: bold, italic, underline, strike-out
     uint32_t color = clBtnText;
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;

@@ -3,7 +3,8 @@
 #include "ui/MenuTemplate.h"
 
 namespace {
-UINT g_nextMenuCommand = 4096;
+constexpr UINT kFirstMenuCommand = 4096;  // above every command identifier of the program's own
+UINT g_nextMenuCommand = kFirstMenuCommand;
 }
 
 TPopupMenu::TPopupMenu(const std::vector<std::string>& lines) {
