@@ -42,134 +42,174 @@ TZKWin::~TZKWin() {
     Control.reset();
 }
 
+namespace {
+
+// Hides a window without moving, sizing or activating it. There is no
+// SWP_NOZORDER: the window also goes to the top of its siblings, so that the
+// element set up last lies on top.
+constexpr UINT kRaise = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+
+void RaiseHidden(HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, kRaise | SWP_HIDEWINDOW); }
+
+}  // namespace
+
 void TZKWin::Init() {
     TControl* c = Control.get();
     if (!c || !c->Handle()) return;
     ControlProvider = TMethod<TControl*()>::Of<&TZKWin::GetControl>(this);
-    {
-        TControl::AlignBatch once(*c);  // margins and spacing: one realign
-        c->SetColor(Color);
-        c->SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
-        c->SetSpacing(Spacing);
-    }
-    c->maxHeight = MaxHeight;
-    c->maxWidth = MaxWidth;
-    c->minHeight = MinHeight;
-    c->minWidth = MinWidth;
+    ApplyBackground(*c);
+    ApplySizeLimits(*c);
+    MeasureAnchorsInParent(*c);
+    Place(*c);
+    ApplyLook(*c);
+    ApplyFont(*c);
+    ApplyTabOrder(*c);
+    AttachHandlers(*c);
+    AlignAndShow(*c);
+    if (Placement == placeRebarBand) PublishRebarBand(*c);
+    if (SplitterMaker) MakeCompanionSplitter(*c);
+    // (the GDI+ splitter joins here)
+    if (Ctl3D == ctl3DOn) ApplyBorderStyle(*c);
+    c->SetProperty("WINCTRL_", this);
+}
 
+void TZKWin::ApplyBackground(TControl& c) {
+    TControl::AlignBatch once(c);  // margins and spacing: one realign
+    c.SetColor(Color);
+    c.SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
+    c.SetSpacing(Spacing);
+}
+
+void TZKWin::ApplySizeLimits(TControl& c) {
+    c.maxHeight = MaxHeight;
+    c.maxWidth = MaxWidth;
+    c.minHeight = MinHeight;
+    c.minWidth = MinWidth;
+}
+
+void TZKWin::MeasureAnchorsInParent(TControl& c) {
     int32_t pw = 0, ph = 0;
-    if (TControl* p = c->Parent()) {
+    if (TControl* p = c.Parent()) {
         pw = p->Width();
         ph = p->Height();
     }
     AnchorGeometry = MeasureAnchors(Left, Top, Width, Height, pw, ph);
+}
 
+void TZKWin::Place(TControl& c) {
     // One placement for both: each one under Wine is a round trip or more.
-    c->SetBounds(Left, Top, Width ? Width : c->Width(), Height ? Height : c->Height());
-    if (Ctl3D == 0 || (Ctl3D == 1 && !ownFrame_)) c->SetCtl3D(Ctl3D == 0);
-    c->SetTransparent(Transparent != 0);
-    c->SetEnabled(Enabled != 0);
-    c->SetCursor(Cursor ? LoadCursorA(nullptr, MAKEINTRESOURCEA(Cursor)) : nullptr);
-    if (FlatStyle) c->SetStyle(c->Style() | 0x8000);
+    // A width or height of 0 keeps the control's own.
+    c.SetBounds(Left, Top, Width ? Width : c.Width(), Height ? Height : c.Height());
+}
 
-    if (ParentFont && c->Parent()) {
-        c->CopyFont(*c->Parent());
-    } else {
-        TFontSpec f;
-        f.color = Font.Color;
-        f.style = Font.Style;
-        f.face = Font.Name;
-        f.height = FontSizeToHeight(Font.Size);
-        f.charset = Font.Charset;
-        f.quality = ANTIALIASED_QUALITY;
-        c->SetFont(f);
+void TZKWin::ApplyLook(TControl& c) {
+    if (Ctl3D == ctl3DOn || (Ctl3D == ctl3DFlat && !ownFrame_)) c.SetCtl3D(Ctl3D == ctl3DOn);
+    c.SetTransparent(Transparent != 0);
+    c.SetEnabled(Enabled != 0);
+    c.SetCursor(Cursor ? LoadCursorA(nullptr, MAKEINTRESOURCEA(Cursor)) : nullptr);
+    if (FlatStyle) c.SetStyle(c.Style() | BS_FLAT);
+}
+
+void TZKWin::ApplyFont(TControl& c) {
+    if (ParentFont && c.Parent()) {
+        c.CopyFont(*c.Parent());
+        return;
     }
+    TFontSpec f;
+    f.color = Font.Color;
+    f.style = Font.Style;
+    f.face = Font.Name;
+    f.height = FontSizeToHeight(Font.Size);
+    f.charset = Font.Charset;
+    f.quality = ANTIALIASED_QUALITY;
+    c.SetFont(f);
+}
 
+void TZKWin::ApplyTabOrder(TControl& c) {
     if (TabOrder >= 1) {
         // The form's navigation moves the focus with Tab and Shift+Tab only.
-        c->SetTabStop(true);
-        c->SetTabOrder(TabOrder);
+        c.SetTabStop(true);
+        c.SetTabOrder(TabOrder);
     } else {
-        c->SetTabStop(TabOrder == 0);
+        c.SetTabStop(TabOrder == 0);
     }
+}
 
-    SavedOnMessage = c->onMessage;
-    c->onMouseDown = TMouseSlot::Of<&TZKWin::DoMouseDown>(this);
-    c->onMouseMove = TMouseSlot::Of<&TZKWin::DoMouseMove>(this);
-    c->onMouseUp = TMouseSlot::Of<&TZKWin::DoMouseUp>(this);
-    c->onMouseWheel = TMouseSlot::Of<&TZKWin::DoMouseWheel>(this);
-    c->onDblClick = TMouseSlot::Of<&TZKWin::DoDblClick>(this);
-    c->onMessage = TMessageSlot::Of<&TZKWin::DoMessage>(this);
-    c->onDestroy = TNotifySlot::Of<&TZKWin::DoControlDestroyed>(this);
-    c->onResize = TNotifySlot::Of<&TZKWin::DoResize>(this);
-    c->onShow = TNotifySlot::Of<&TZKWin::DoShow>(this);
-    c->onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
+void TZKWin::AttachHandlers(TControl& c) {
+    SavedOnMessage = c.onMessage;
+    c.onMouseDown = TMouseSlot::Of<&TZKWin::DoMouseDown>(this);
+    c.onMouseMove = TMouseSlot::Of<&TZKWin::DoMouseMove>(this);
+    c.onMouseUp = TMouseSlot::Of<&TZKWin::DoMouseUp>(this);
+    c.onMouseWheel = TMouseSlot::Of<&TZKWin::DoMouseWheel>(this);
+    c.onDblClick = TMouseSlot::Of<&TZKWin::DoDblClick>(this);
+    c.onMessage = TMessageSlot::Of<&TZKWin::DoMessage>(this);
+    c.onDestroy = TNotifySlot::Of<&TZKWin::DoControlDestroyed>(this);
+    c.onResize = TNotifySlot::Of<&TZKWin::DoResize>(this);
+    c.onShow = TNotifySlot::Of<&TZKWin::DoShow>(this);
+    c.onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
+}
 
-    c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
-    // Hidden, and raised to the top of its siblings (there is no SWP_NOZORDER),
-    // so that the element set up last lies on top; then shown if Visible.
-    const UINT raise = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    if (!c->IsForm() && !c->Visible() && Visible) {
+void TZKWin::AlignAndShow(TControl& c) {
+    c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+    // Hidden and raised, then shown if Visible.
+    if (!c.IsForm() && !c.Visible() && Visible) {
         // Built hidden, as elements build their windows: raising and showing
         // it is one placement.
-        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_SHOWWINDOW | SWP_DEFERERASE);
+        SetWindowPos(c.Handle(), nullptr, 0, 0, 0, 0, kRaise | SWP_SHOWWINDOW | SWP_DEFERERASE);
     } else {
-        SetWindowPos(c->Handle(), nullptr, 0, 0, 0, 0, raise | SWP_HIDEWINDOW);
-        c->SetVisible(Visible != 0);
+        RaiseHidden(c.Handle());
+        c.SetVisible(Visible != 0);
     }
     // The hide above went round the alignment: let the parent place its
     // aligned children again.
-    if (c->align != alNone && c->Parent()) c->Parent()->Realign();
+    if (c.align != alNone && c.Parent()) c.Parent()->Realign();
+}
 
-    if (Placement == 2) {
-        rbText_ = RebarText;
-        RbCtrl.flag = 1;
-        RbCtrl.text = rbText_.c_str();
-        RbCtrl.control = c;
-        SetWindowLongPtrA(c->Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&RbCtrl));
-        c->SetProperty("REBAR_", &RbCtrl);
-        c->AttachHook(TMessageSlot::Of<&TZKWin::EraseNothing>(this));
+void TZKWin::PublishRebarBand(TControl& c) {
+    rbText_ = RebarText;
+    RbCtrl.flag = 1;
+    RbCtrl.text = rbText_.c_str();
+    RbCtrl.control = &c;
+    // Published for other code, which reads it from the user data or the
+    // property; this program finds its controls through TControl::FromHandle.
+    SetWindowLongPtrA(c.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&RbCtrl));
+    c.SetProperty("REBAR_", &RbCtrl);
+    c.AttachHook(TMessageSlot::Of<&TZKWin::EraseNothing>(this));
+}
+
+void TZKWin::MakeCompanionSplitter(TControl& c) {
+    Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
+                                 SplitterColor));
+    if (!Splitter) return;
+    RaiseHidden(Splitter->Handle());
+    // The control gives up the splitter's room and the gap before it.
+    const int32_t room = (ParentControl ? ParentControl->spacing : 0) + SplitterSize;
+    switch (c.align) {
+    case alLeft:
+    case alRight:
+        c.SetWidth(c.Width() - room);
+        Splitter->SetVisible(Visible != 0);
+        break;
+    case alTop:
+    case alBottom:
+        c.SetHeight(c.Height() - room);
+        Splitter->SetVisible(Visible != 0);
+        break;
+    default:
+        Splitter->SetVisible(false);
+        break;
     }
+    if (ParentControl) ParentControl->Realign();
+}
 
-    if (SplitterMaker) {
-        Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
-                                     SplitterColor));
-        if (Splitter) {
-            SetWindowPos(Splitter->Handle(), nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW |
-                             SWP_NOOWNERZORDER);
-            const int32_t gap = ParentControl ? ParentControl->spacing : 0;
-            switch (c->align) {
-            case alLeft:
-            case alRight:
-                c->SetWidth(c->Width() - gap - SplitterSize);
-                Splitter->SetVisible(Visible != 0);
-                break;
-            case alTop:
-            case alBottom:
-                c->SetHeight(c->Height() - gap - SplitterSize);
-                Splitter->SetVisible(Visible != 0);
-                break;
-            default:
-                Splitter->SetVisible(false);
-                break;
-            }
-            if (ParentControl) ParentControl->Realign();
-        }
+void TZKWin::ApplyBorderStyle(TControl& c) {
+    switch (BorderStyle) {
+    case borderNone: c.SetExStyle(0); break;
+    case borderStaticEdge: c.SetExStyle(WS_EX_STATICEDGE); break;
+    case borderModalFrame: c.SetExStyle(WS_EX_DLGMODALFRAME); break;
+    case borderSunkenModalFrame: c.SetExStyle(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME); break;
+    default: break;  // the sunken edge of the 3-D look stays
     }
-
-    // (the GDI+ splitter joins here)
-
-    if (Ctl3D == 0) {
-        switch (BorderStyle) {
-        case 1: c->SetExStyle(0); break;
-        case 2: c->SetExStyle(WS_EX_STATICEDGE); break;
-        case 3: c->SetExStyle(WS_EX_DLGMODALFRAME); break;
-        case 4: c->SetExStyle(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME); break;
-        default: break;
-        }
-    }
-    c->SetProperty("WINCTRL_", this);
 }
 
 bool TZKWin::EraseNothing(TMsg& msg, LRESULT& result) {
@@ -259,22 +299,25 @@ bool TZKWin::DoMessage(TMsg& msg, LRESULT& result) {
     return CallSavedHandler(msg, result, SavedOnMessage);
 }
 
+namespace {
+
+// A proposed size after the filter: linked filters answer the change they
+// allow, as an integer.
+int FilteredSize(const TEventPoint& filter, int now, int proposed) {
+    if (proposed == now) return proposed;
+    TData v;
+    SetInt(v, proposed - now);
+    QueryPoint(v, filter);
+    return v.kind == dtInteger ? now + v.integer : proposed;
+}
+
+}  // namespace
+
 void TZKWin::FilterSize(WINDOWPOS& pos) {
     if (pos.flags & SWP_NOSIZE) return;
-    const int h = Control->Height();
-    if (pos.cy != h) {
-        TData v;
-        SetInt(v, pos.cy - h);
-        QueryPoint(v, HeightFilter);
-        if (v.kind == dtInteger) pos.cy = h + v.integer;
-    }
-    const int w = Control->Width();
-    if (pos.cx != w) {
-        TData v;
-        SetInt(v, pos.cx - w);
-        QueryPoint(v, WidthFilter);
-        if (v.kind == dtInteger) pos.cx = w + v.integer;
-    }
+    // Height first, then width.
+    pos.cy = FilteredSize(HeightFilter, Control->Height(), pos.cy);
+    pos.cx = FilteredSize(WidthFilter, Control->Width(), pos.cx);
 }
 
 void TZKWin::ApplyAnchors() {

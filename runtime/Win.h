@@ -46,7 +46,8 @@ struct TRbCtrl {
 static_assert(sizeof(TRbCtrl) == 12, "TRbCtrl is read by offset");
 #endif
 
-constexpr UINT WM_APPLYANCHORS = 0xA000;
+// Sent by a resized element's control to each child: re-apply your anchors.
+constexpr UINT WM_APPLYANCHORS = WM_APP + 0x2000;
 
 class TZKWin {
 public:
@@ -67,34 +68,50 @@ public:
     TEventPoint onMouseEnter, onMouseLeave;
     TAnchorGeometry AnchorGeometry;
     TRbCtrl RbCtrl{};
-    int32_t Placement = 0;
+    enum : int32_t { placeRebarBand = 2 };
+    int32_t Placement = 0;  // placeRebarBand publishes RbCtrl; no other value does anything here
     std::unique_ptr<TControl> Control;
     std::string SizeNotify;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    // Booleans; left and top matter only together with right and bottom.
     uint8_t AnchorLeft = 0, AnchorTop = 0, AnchorRight = 0, AnchorBottom = 0;
     int32_t MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
     int32_t Spacing = 0;
     int32_t MaxHeight = 0, MaxWidth = 0, MinHeight = 0, MinWidth = 0;
-    uint8_t Align = 0;
-    int32_t TabOrder = 0;
+    uint8_t Align = alNone;  // a TAlign: alNone, alLeft, alTop, alRight, alBottom, alClient
+    int32_t TabOrder = 0;    // 1 and up: that place in Tab order; 0: the default place; below 0: no tab stop
     uint32_t Color = 0;
-    uint8_t Ctl3D = 2;
+    enum : uint8_t {
+        ctl3DOn = 0,        // the sunken client edge
+        ctl3DFlat = 1,      // a plain border instead
+        ctl3DAsCreated = 2  // the control keeps the look it was created with
+    };
+    uint8_t Ctl3D = ctl3DAsCreated;
     std::string Hint;
     TFontRec Font;
     uint8_t ParentFont = 0;
     uint8_t Transparent = 0;
     uint8_t Visible = 1;
     uint8_t Enabled = 1;
-    int32_t Cursor = 0;
-    uint8_t MouseCapture = 0;
-    uint8_t FlatStyle = 0;
+    int32_t Cursor = 0;        // a system cursor's identifier (IDC_...); 0: none of its own
+    uint8_t MouseCapture = 0;  // boolean: the control keeps the mouse from a press to its release
+    uint8_t FlatStyle = 0;     // boolean: adds BS_FLAT to the control's style
     TSplitterMaker SplitterMaker = nullptr;
     int32_t SplitterSize = 0;
     uint32_t SplitterColor = 0;
     int32_t SplitterMinPrev = 0, SplitterMinNext = 0;
-    uint8_t BorderStyle = 0;
-    uint8_t GdipSplitter = 0;
-    uint8_t GdipGripStyle = 0;
+    // The extended edge, with the 3-D look (ctl3DOn) only.
+    enum : uint8_t {
+        borderKeep = 0,             // the sunken edge stays; so does every value above 4
+        borderNone = 1,             // no edge
+        borderStaticEdge = 2,       // WS_EX_STATICEDGE
+        borderModalFrame = 3,       // WS_EX_DLGMODALFRAME
+        borderSunkenModalFrame = 4  // WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME
+    };
+    uint8_t BorderStyle = borderKeep;
+    uint8_t GdipSplitter = 0;  // boolean: a GDI+ splitter beside the control, when it is aligned
+    enum : uint8_t { gripLine = 0, gripDots = 1, gripLineAndDots = 2 };
+    uint8_t GdipGripStyle = gripLine;
     int32_t GdipSplitterSize = 0;
     uint32_t GdipCenterColor = 0, GdipEdgeColor = 0, GdipGripColor = 0;
     int32_t GdipMinPrev = 0, GdipMinNext = 0;
@@ -127,6 +144,21 @@ public:
     void AttachLayout(TLayoutIntf* intf);
     void ApplyAnchors();
 
+private:
+    // The steps of Init, in the order it takes them.
+    void ApplyBackground(TControl& c);
+    void ApplySizeLimits(TControl& c);
+    void MeasureAnchorsInParent(TControl& c);
+    void Place(TControl& c);
+    void ApplyLook(TControl& c);
+    void ApplyFont(TControl& c);
+    void ApplyTabOrder(TControl& c);
+    void AttachHandlers(TControl& c);
+    void AlignAndShow(TControl& c);
+    void PublishRebarBand(TControl& c);
+    void MakeCompanionSplitter(TControl& c);
+    void ApplyBorderStyle(TControl& c);
+
 protected:
     // Teardown: the control's notifications no longer reach this element, so
     // that hiding or destroying it fires nothing into linked elements, which
@@ -135,7 +167,7 @@ protected:
         if (Control) Control->ClearSlots();
     }
 
-    // The element paints its control's frame itself: the flat look (Ctl3D 1)
+    // The element paints its control's frame itself: the flat look (ctl3DFlat)
     // then adds no plain border for the base to put on and the element to
     // take off again.
     bool ownFrame_ = false;

@@ -32,9 +32,9 @@ TPlace ClampSize(TPlace p, int32_t minW, int32_t minH, int32_t maxW, int32_t max
 
 int32_t MouseMoveButton(uint32_t keys) {
     switch (keys) {
-    case 0x01: return 0;
-    case 0x02: return 1;
-    case 0x10: return 2;
+    case mkLeftButton: return 0;
+    case mkRightButton: return 1;
+    case mkMiddleButton: return 2;
     default: return -1;
     }
 }

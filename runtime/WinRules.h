@@ -30,6 +30,10 @@ TPlace AnchorVertically(const TAnchorGeometry& g, TAnchors a, TPlace cur, int32_
 // The size limits, 0 meaning none, in the order the element applies them.
 TPlace ClampSize(TPlace cur, int32_t minW, int32_t minH, int32_t maxW, int32_t maxH);
 
+// The platform's mouse key flags (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON), for
+// code that builds without the platform headers.
+enum : uint32_t { mkLeftButton = 0x01, mkRightButton = 0x02, mkMiddleButton = 0x10 };
+
 // The button value of a mouse move: 0 left, 1 right, 2 middle when that
 // button alone is held (no modifier), else -1.
 int32_t MouseMoveButton(uint32_t keys);

@@ -27,46 +27,54 @@ void TApplication::SetIcon(HICON icon) {
 }
 
 bool TApplication::PreTranslate(MSG& msg) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-        // Enter presses the form's default button, wherever the focus is on it.
-        TControl* c = nullptr;
-        for (HWND h = msg.hwnd; h && !c; h = GetParent(h)) c = TControl::FromHandle(h);
-        TForm* f = c ? c->Form() : nullptr;
-        if (f && f->DefaultButton() && IsWindowEnabled(f->DefaultButton()->Handle())) {
-            SendMessageA(f->DefaultButton()->Handle(), BM_CLICK, 0, 0);
-            return false;
-        }
+    if (msg.message != WM_KEYDOWN) return true;
+    switch (msg.wParam) {
+    case VK_RETURN: return !PressDefaultButton(TControl::Containing(msg.hwnd));
+    case VK_TAB: return !NavigateWithTab(TControl::Containing(msg.hwnd));
+    default: return true;
     }
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        TControl* c = nullptr;
-        for (HWND h = msg.hwnd; h && !c; h = GetParent(h)) c = TControl::FromHandle(h);
-        TForm* f = c ? c->Form() : nullptr;
-        if (f && f->keyNavigation) {
-            // The focused control's key handler sees the key first and may
-            // take it by setting it to 0.
-            if (c->onKeyDown) {
-                TKeyEvent e;
-                e.key = VK_TAB;
-                c->onKeyDown(c, e);
-                if (e.key == 0) return false;
-            }
-            f->SelectNext(GetKeyState(VK_SHIFT) < 0);
-            return false;
-        }
-    }
+}
+
+bool TApplication::PressDefaultButton(TControl* focused) {
+    // Enter presses the form's default button, wherever the focus is on it.
+    TForm* f = focused ? focused->Form() : nullptr;
+    if (!f || !f->DefaultButton() || !IsWindowEnabled(f->DefaultButton()->Handle())) return false;
+    SendMessageA(f->DefaultButton()->Handle(), BM_CLICK, 0, 0);
     return true;
 }
 
-void TApplication::Run() {
+bool TApplication::NavigateWithTab(TControl* focused) {
+    TForm* f = focused ? focused->Form() : nullptr;
+    if (!f || !f->keyNavigation) return false;
+    // The focused control's key handler sees the key first and may take it
+    // by setting it to 0.
+    if (focused->onKeyDown) {
+        TKeyEvent e;
+        e.key = VK_TAB;
+        focused->onKeyDown(focused, e);
+        if (e.key == 0) return true;
+    }
+    f->SelectNext(GetKeyState(VK_SHIFT) < 0);
+    return true;
+}
+
+TPumpEnd TApplication::Pump(TMethod<bool()> running, int* quitCode) {
     MSG msg;
-    while (!terminated_) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) break;
+    while (running()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1) return TPumpEnd::Failed;
+        if (got == 0) {
+            if (quitCode) *quitCode = static_cast<int>(msg.wParam);
+            return TPumpEnd::Quit;
+        }
         if (!PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    return TPumpEnd::Stopped;
 }
+
+void TApplication::Run() { Pump(TMethod<bool()>::Of<&TApplication::Running>(this)); }
 
 void TApplication::Terminate() {
     if (terminated_) return;
@@ -76,25 +84,31 @@ void TApplication::Terminate() {
 
 bool TApplication::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-    case WM_QUERYENDSESSION: {
-        bool accept = true;
-        if (onQueryEndSession) onQueryEndSession(accept);
-        result = accept ? TRUE : FALSE;
-        return true;
+    case WM_QUERYENDSESSION: return OnQueryEndSession(result);
+    case WM_ACTIVATE: return OnActivate(LOWORD(wp)) || TControl::HandleMessage(msg, wp, lp, result);
+    case WM_SYSCOMMAND: return OnSysCommand(wp) || TControl::HandleMessage(msg, wp, lp, result);
+    default: return TControl::HandleMessage(msg, wp, lp, result);
     }
-    case WM_ACTIVATE:
-        // The main form takes the focus whenever the task bar button activates us.
-        if (LOWORD(wp) != WA_INACTIVE && mainForm && mainForm->Visible()) {
-            SetActiveWindow(mainForm->Handle());
-            return true;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wp & 0xFFF0) == SC_CLOSE && mainForm) {
-            PostMessageA(mainForm->Handle(), WM_CLOSE, 0, 0);
-            return true;
-        }
-        break;
-    }
-    return TControl::HandleMessage(msg, wp, lp, result);
+}
+
+bool TApplication::OnQueryEndSession(LRESULT& result) {
+    bool accept = true;
+    if (onQueryEndSession) onQueryEndSession(accept);
+    result = accept ? TRUE : FALSE;
+    return true;
+}
+
+bool TApplication::OnActivate(WORD state) {
+    // The main form takes the focus whenever the task bar button activates us.
+    if (state == WA_INACTIVE || !mainForm || !mainForm->Visible()) return false;
+    SetActiveWindow(mainForm->Handle());
+    return true;
+}
+
+bool TApplication::OnSysCommand(WPARAM command) {
+    // The low four bits of a system command are the system's own.
+    constexpr WPARAM kCommandMask = 0xFFF0;
+    if ((command & kCommandMask) != SC_CLOSE || !mainForm) return false;
+    PostMessageA(mainForm->Handle(), WM_CLOSE, 0, 0);
+    return true;
 }

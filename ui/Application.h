@@ -9,6 +9,13 @@
 
 class TForm;
 
+// Why a message loop ended.
+enum class TPumpEnd {
+    Stopped,  // its condition no longer held
+    Quit,     // WM_QUIT came
+    Failed,   // the queue gave an error
+};
+
 class TApplication : public TControl {
 public:
     TApplication();
@@ -24,12 +31,23 @@ public:
     bool Terminated() const { return terminated_; }
     // Handles one message for the loop; false when it was consumed.
     static bool PreTranslate(MSG& msg);
+    // The thread's one message loop, for the run and for modal runs: gets,
+    // pre-translates and dispatches messages while `running` answers true.
+    // On WM_QUIT its exit code goes to quitCode, when given.
+    static TPumpEnd Pump(TMethod<bool()> running, int* quitCode = nullptr);
 
 protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
-    bool terminated_ = false;
+    bool Running() const { return !terminated_; }
+    bool OnQueryEndSession(LRESULT& result);
+    bool OnActivate(WORD state);
+    bool OnSysCommand(WPARAM command);
+    static bool PressDefaultButton(TControl* focused);
+    static bool NavigateWithTab(TControl* focused);
+
+    bool terminated_ = false;  // Terminate was called: the run ends
 };
 
 // The one application object of the process, or null before it is made.

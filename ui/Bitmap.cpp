@@ -4,6 +4,10 @@
 
 #include "ui/Control.h"
 
+namespace {
+constexpr uint32_t kOpaque = 0xFF000000u;  // the alpha byte of a BGRA pixel, full
+}
+
 TBitmap::TBitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;
     BITMAPINFO bi{};
@@ -15,7 +19,7 @@ TBitmap::TBitmap(int width, int height) {
     height_ = height;
     bits_ = static_cast<uint32_t*>(bits);
     // Opaque black, so that alpha 0 is left to the no-colour pixels alone.
-    std::fill(bits_, bits_ + size_t(width) * height, 0xFF000000u);
+    std::fill(bits_, bits_ + size_t(width) * height, kOpaque);
 }
 
 uint32_t TBitmap::Pixel(int x, int y) const {
@@ -38,5 +42,5 @@ void TBitmap::SetPixel(int x, int y, uint32_t color) {
         return;
     }
     const COLORREF c = ColorToRGB(color);
-    p = 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    p = kOpaque | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }

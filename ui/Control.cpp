@@ -10,7 +10,7 @@ namespace {
 
 const char kControlClass[] = "ZKControl";
 
-uint32_t AltBit() { return GetKeyState(VK_MENU) < 0 ? 0x20 : 0; }
+uint32_t AltBit() { return GetKeyState(VK_MENU) < 0 ? TMouseEvent::kAltDown : 0; }
 
 // Every window we subclassed, found without asking the window system: under
 // Wine a window property or comctl32's subclass record costs a server round
@@ -87,6 +87,12 @@ TControl* TControl::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     auto it = Subclasses().find(hwnd);
     return it == Subclasses().end() ? nullptr : it->second.control;
+}
+
+TControl* TControl::Containing(HWND hwnd) {
+    TControl* c = nullptr;
+    for (HWND h = hwnd; h && !c; h = GetParent(h)) c = FromHandle(h);
+    return c;
 }
 
 void TControl::Detach() {
@@ -274,10 +280,10 @@ HFONT TControl::FontHandle() const {
         LOGFONTA lf = ncm.lfMessageFont;
         if (!font_.face.empty()) lstrcpynA(lf.lfFaceName, font_.face.c_str(), LF_FACESIZE);
         if (font_.height) lf.lfHeight = font_.height;
-        lf.lfWeight = (font_.style & 1) ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = (font_.style & 2) ? 1 : 0;
-        lf.lfUnderline = (font_.style & 4) ? 1 : 0;
-        lf.lfStrikeOut = (font_.style & 8) ? 1 : 0;
+        lf.lfWeight = (font_.style & TFontSpec::styleBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (font_.style & TFontSpec::styleItalic) ? TRUE : FALSE;
+        lf.lfUnderline = (font_.style & TFontSpec::styleUnderline) ? TRUE : FALSE;
+        lf.lfStrikeOut = (font_.style & TFontSpec::styleStrikeOut) ? TRUE : FALSE;
         lf.lfCharSet = font_.charset;
         lf.lfQuality = font_.quality;
         // Made on first use and kept until the font changes.
@@ -353,7 +359,6 @@ void TControl::ClearSlots() {
 }
 
 void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }
-void* TControl::Property(const char* name) const { return GetPropA(Handle(), name); }
 
 void TControl::Invalidate(bool erase) {
     // Hidden windows are painted whole when they show.
@@ -385,22 +390,27 @@ void TControl::ReleaseMouse() { ReleaseCapture(); }
 
 // ---- the window procedure ----
 
+namespace {
+
+LRESULT CallPrevious(WNDPROC previous, bool unicode, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return unicode ? CallWindowProcW(previous, hwnd, msg, wp, lp)
+                   : CallWindowProcA(previous, hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
 LRESULT TControl::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto& map = Subclasses();
     auto it = map.find(hwnd);
     if (it == map.end()) return DefWindowProcA(hwnd, msg, wp, lp);  // not one of ours
     const Subclassed s = it->second;  // the entry can go while the message runs
     if (msg == WM_NCDESTROY) {
-        const LRESULT r = s.unicode ? CallWindowProcW(s.previous, hwnd, msg, wp, lp)
-                                    : CallWindowProcA(s.previous, hwnd, msg, wp, lp);
+        const LRESULT r = CallPrevious(s.previous, s.unicode, hwnd, msg, wp, lp);
         if (s.control) s.control->Detach();
         map.erase(hwnd);
         return r;
     }
-    if (!s.control) {
-        return s.unicode ? CallWindowProcW(s.previous, hwnd, msg, wp, lp)
-                         : CallWindowProcA(s.previous, hwnd, msg, wp, lp);
-    }
+    if (!s.control) return CallPrevious(s.previous, s.unicode, hwnd, msg, wp, lp);
     return s.control->Dispatch(msg, wp, lp);
 }
 
@@ -415,173 +425,198 @@ LRESULT CALLBACK TControl::WindowProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
     HWND h = Handle();
     if (!previous_) return h ? DefWindowProcA(h, msg, wp, lp) : 0;
-    return unicode_ ? CallWindowProcW(previous_, h, msg, wp, lp)
-                    : CallWindowProcA(previous_, h, msg, wp, lp);
+    return CallPrevious(previous_, unicode_, h, msg, wp, lp);
 }
 
+// Hooks and onMessage first, then the control's own handling, then the
+// previous procedure.
 LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    NotePaintState(msg, lp);
     LRESULT result = 0;
+    if (RunHooks(msg, wp, lp, result)) return result;
+    if (HandleMessage(msg, wp, lp, result)) return result;
+    return Default(msg, wp, lp);
+}
+
+void TControl::NotePaintState(UINT msg, LPARAM lp) {
     // Whoever handles them: a window that shows is painted whole next.
     if (msg == WM_PAINT)
         painted_ = true;
     else if (msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_SHOWWINDOW))
         painted_ = false;
-    if (!hooks_.empty() || onMessage) {
-        TMsg m{Handle(), msg, wp, lp};
-        for (const TMessageSlot& hook : hooks_)
-            if (hook(m, result)) return result;
-        if (onMessage && onMessage(m, result)) return result;
-    }
-    if (HandleMessage(msg, wp, lp, result)) return result;
-    return Default(msg, wp, lp);
 }
 
-bool TControl::MouseMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    TMouseEvent e;
-    e.keys = static_cast<uint32_t>(LOWORD(wp)) | AltBit();
-    e.x = static_cast<int16_t>(GET_X_LPARAM(lp));
-    e.y = static_cast<int16_t>(GET_Y_LPARAM(lp));
-    TMouseSlot* slot = nullptr;
-    switch (msg) {
-    case WM_LBUTTONDOWN: e.button = 1; slot = &onMouseDown; break;
-    case WM_RBUTTONDOWN: e.button = 2; slot = &onMouseDown; break;
-    case WM_MBUTTONDOWN: e.button = 3; slot = &onMouseDown; break;
-    case WM_LBUTTONUP: e.button = 1; slot = &onMouseUp; break;
-    case WM_RBUTTONUP: e.button = 2; slot = &onMouseUp; break;
-    case WM_MBUTTONUP: e.button = 3; slot = &onMouseUp; break;
-    case WM_LBUTTONDBLCLK: e.button = 1; slot = &onDblClick; break;
-    case WM_RBUTTONDBLCLK: e.button = 2; slot = &onDblClick; break;
-    case WM_MBUTTONDBLCLK: e.button = 3; slot = &onDblClick; break;
-    case WM_MOUSEMOVE:
-        if (!mouseInside_) {
-            mouseInside_ = true;
-            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
-            TrackMouseEvent(&t);
-            if (onMouseEnter) onMouseEnter(this);
-        }
-        slot = &onMouseMove;
-        break;
-    case WM_MOUSEWHEEL: {
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};  // the wheel reports screen points
-        ScreenToClient(Handle(), &p);
-        e.x = static_cast<int16_t>(p.x);
-        e.y = static_cast<int16_t>(p.y);
-        e.keys = (static_cast<uint32_t>(HIWORD(wp)) << 16) | LOWORD(wp) | AltBit();
-        slot = &onMouseWheel;
-        break;
-    }
-    default:
-        return false;
-    }
-    if (!*slot) return false;
-    (*slot)(this, e);
-    return e.stop != 0;
+bool TControl::RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (hooks_.empty() && !onMessage) return false;
+    TMsg m{Handle(), msg, wp, lp};
+    for (const TMessageSlot& hook : hooks_)
+        if (hook(m, result)) return true;
+    return onMessage && onMessage(m, result);
 }
 
 bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    using E = TMouseEvent;
     switch (msg) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
-    case WM_MOUSEMOVE: case WM_MOUSEWHEEL:
-        return MouseMessage(msg, wp, lp);
-    case WM_MOUSELEAVE:
-        mouseInside_ = false;
-        if (onMouseLeave) onMouseLeave(this);
-        return false;
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: {
-        TKeySlot& slot = msg == WM_KEYDOWN ? onKeyDown : msg == WM_KEYUP ? onKeyUp : onChar;
-        if (!slot) return false;
-        TKeyEvent e;
-        e.key = static_cast<uint32_t>(wp);
-        slot(this, e);
-        return e.stop != 0;
+    case WM_LBUTTONDOWN: return OnMouseButton(onMouseDown, E::mbLeft, wp, lp);
+    case WM_RBUTTONDOWN: return OnMouseButton(onMouseDown, E::mbRight, wp, lp);
+    case WM_MBUTTONDOWN: return OnMouseButton(onMouseDown, E::mbMiddle, wp, lp);
+    case WM_LBUTTONUP: return OnMouseButton(onMouseUp, E::mbLeft, wp, lp);
+    case WM_RBUTTONUP: return OnMouseButton(onMouseUp, E::mbRight, wp, lp);
+    case WM_MBUTTONUP: return OnMouseButton(onMouseUp, E::mbMiddle, wp, lp);
+    case WM_LBUTTONDBLCLK: return OnMouseButton(onDblClick, E::mbLeft, wp, lp);
+    case WM_RBUTTONDBLCLK: return OnMouseButton(onDblClick, E::mbRight, wp, lp);
+    case WM_MBUTTONDBLCLK: return OnMouseButton(onDblClick, E::mbMiddle, wp, lp);
+    case WM_MOUSEMOVE: return OnMouseMove(wp, lp);
+    case WM_MOUSEWHEEL: return OnMouseWheel(wp, lp);
+    case WM_MOUSELEAVE: return OnMouseLeave();
+    case WM_KEYDOWN: return OnKey(onKeyDown, wp);
+    case WM_KEYUP: return OnKey(onKeyUp, wp);
+    case WM_CHAR: return OnKey(onChar, wp);
+    case WM_DESTROY: return OnDestroy();
+    case WM_SIZE: return OnSize();
+    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
+    case WM_GETMINMAXINFO: return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lp));
+    case WM_SETCURSOR: return OnSetCursor(reinterpret_cast<HWND>(wp), LOWORD(lp), result);
+    case WM_SETFOCUS: return OnSetFocus();
+    case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wp), result);
+    case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: return OnPrintClient(reinterpret_cast<HDC>(wp));
+    case WM_COMMAND: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
+    case WM_NOTIFY: return Reflect(reinterpret_cast<const NMHDR*>(lp)->hwndFrom, msg, wp, lp, result);
+    case WM_CTLCOLORBTN: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
+    case WM_CTLCOLORSTATIC: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
+    case WM_CTLCOLOREDIT: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
+    case WM_CTLCOLORLISTBOX: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
+    default: return false;
     }
-    case WM_DESTROY:
-        if (onDestroy) onDestroy(this);
-        return false;
-    case WM_SIZE:
-        Realign();
-        if (onResize) onResize(this);
-        return false;
-    case WM_WINDOWPOSCHANGED: {
-        const WINDOWPOS* wpos = reinterpret_cast<const WINDOWPOS*>(lp);
-        if ((wpos->flags & SWP_SHOWWINDOW) && onShow) onShow(this);
-        if ((wpos->flags & SWP_HIDEWINDOW) && onHide) onHide(this);
-        return false;  // the default turns it into WM_SIZE and WM_MOVE
+}
+
+// ---- mouse and keys ----
+
+TMouseEvent TControl::MouseEventAt(uint8_t button, WPARAM wp, LPARAM lp) const {
+    TMouseEvent e;
+    e.button = button;
+    e.keys = static_cast<uint32_t>(LOWORD(wp)) | AltBit();
+    e.x = static_cast<int16_t>(GET_X_LPARAM(lp));
+    e.y = static_cast<int16_t>(GET_Y_LPARAM(lp));
+    return e;
+}
+
+// Answers whether the slot stopped the event.
+bool TControl::FireMouse(const TMouseSlot& slot, TMouseEvent e) {
+    if (!slot) return false;
+    slot(this, e);
+    return e.stop != 0;
+}
+
+bool TControl::OnMouseButton(const TMouseSlot& slot, uint8_t button, WPARAM wp, LPARAM lp) {
+    return FireMouse(slot, MouseEventAt(button, wp, lp));
+}
+
+bool TControl::OnMouseMove(WPARAM wp, LPARAM lp) {
+    const TMouseEvent e = MouseEventAt(TMouseEvent::mbNone, wp, lp);
+    if (!mouseInside_) {
+        // The first move over us: the platform tells us when the mouse leaves.
+        mouseInside_ = true;
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&t);
+        if (onMouseEnter) onMouseEnter(this);
     }
-    case WM_GETMINMAXINFO: {
-        MINMAXINFO* mm = reinterpret_cast<MINMAXINFO*>(lp);
-        if (maxWidth > 0) mm->ptMaxSize.x = mm->ptMaxTrackSize.x = maxWidth;
-        if (maxHeight > 0) mm->ptMaxSize.y = mm->ptMaxTrackSize.y = maxHeight;
-        if (minWidth > 0) mm->ptMinTrackSize.x = minWidth;
-        if (minHeight > 0) mm->ptMinTrackSize.y = minHeight;
+    return FireMouse(onMouseMove, e);
+}
+
+bool TControl::OnMouseWheel(WPARAM wp, LPARAM lp) {
+    TMouseEvent e = MouseEventAt(TMouseEvent::mbNone, wp, lp);
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};  // the wheel reports screen points
+    ScreenToClient(Handle(), &p);
+    e.x = static_cast<int16_t>(p.x);
+    e.y = static_cast<int16_t>(p.y);
+    e.keys = (static_cast<uint32_t>(HIWORD(wp)) << 16) | LOWORD(wp) | AltBit();
+    return FireMouse(onMouseWheel, e);
+}
+
+bool TControl::OnMouseLeave() {
+    mouseInside_ = false;
+    if (onMouseLeave) onMouseLeave(this);
+    return false;
+}
+
+bool TControl::OnKey(const TKeySlot& slot, WPARAM key) {
+    if (!slot) return false;
+    TKeyEvent e;
+    e.key = static_cast<uint32_t>(key);
+    slot(this, e);
+    return e.stop != 0;
+}
+
+// ---- the window's life, place and focus ----
+
+bool TControl::OnDestroy() {
+    if (onDestroy) onDestroy(this);
+    return false;
+}
+
+bool TControl::OnSize() {
+    Realign();
+    if (onResize) onResize(this);
+    return false;
+}
+
+bool TControl::OnWindowPosChanged(const WINDOWPOS& pos) {
+    if ((pos.flags & SWP_SHOWWINDOW) && onShow) onShow(this);
+    if ((pos.flags & SWP_HIDEWINDOW) && onHide) onHide(this);
+    return false;  // the default turns it into WM_SIZE and WM_MOVE
+}
+
+bool TControl::OnGetMinMaxInfo(MINMAXINFO& mm) const {
+    if (maxWidth > 0) mm.ptMaxSize.x = mm.ptMaxTrackSize.x = maxWidth;
+    if (maxHeight > 0) mm.ptMaxSize.y = mm.ptMaxTrackSize.y = maxHeight;
+    if (minWidth > 0) mm.ptMinTrackSize.x = minWidth;
+    if (minHeight > 0) mm.ptMinTrackSize.y = minHeight;
+    return false;
+}
+
+bool TControl::OnSetCursor(HWND target, UINT hitTest, LRESULT& result) {
+    if (!cursor_ || hitTest != HTCLIENT || target != Handle()) return false;
+    ::SetCursor(cursor_);
+    result = TRUE;
+    return true;
+}
+
+bool TControl::OnSetFocus() {
+    if (TForm* f = Form(); f && f != this) f->currentControl = this;
+    return false;
+}
+
+// ---- painting ----
+
+bool TControl::OnEraseBackground(HDC dc, LRESULT& result) {
+    if (transparent && parent_)
+        PaintParentUnder(dc);
+    else if (onErase)
+        onErase(this, dc);
+    else if (ownColor_ || ownClass_)
+        FillBackground(dc);
+    else
         return false;
-    }
-    case WM_SETCURSOR:
-        if (cursor_ && LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == Handle()) {
-            ::SetCursor(cursor_);
-            result = TRUE;
-            return true;
-        }
-        return false;
-    case WM_SETFOCUS:
-        if (TForm* f = Form(); f && f != this) f->currentControl = this;
-        return false;
-    case WM_ERASEBKGND:
-        if (transparent && parent_) {
-            PaintParentUnder(reinterpret_cast<HDC>(wp));
-            result = 1;
-            return true;
-        }
-        if (onErase) {
-            onErase(this, reinterpret_cast<HDC>(wp));
-            result = 1;
-            return true;
-        }
-        if (ownColor_ || ownClass_) {
-            if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
-            RECT r;
-            GetClientRect(Handle(), &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, brush_.Get());
-            result = 1;
-            return true;
-        }
-        return false;
-    case WM_PAINT:
-        if (onPaint) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(Handle(), &ps);
-            onPaint(this, dc);
-            EndPaint(Handle(), &ps);
-            return true;
-        }
-        return false;
-    case WM_PRINTCLIENT:
-        // Drawing into someone else's DC: a transparent child asks for our picture.
-        if (onPaint) {
-            onPaint(this, reinterpret_cast<HDC>(wp));
-            return true;
-        }
-        return false;
-    case WM_COMMAND:
-        if (lp) {
-            if (TControl* c = FromHandle(reinterpret_cast<HWND>(lp)))
-                return c->HandleReflected(msg, wp, lp, result);
-        }
-        return false;
-    case WM_NOTIFY: {
-        const NMHDR* nm = reinterpret_cast<const NMHDR*>(lp);
-        if (TControl* c = FromHandle(nm->hwndFrom)) return c->HandleReflected(msg, wp, lp, result);
-        return false;
-    }
-    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-        if (TControl* c = FromHandle(reinterpret_cast<HWND>(lp)))
-            return c->HandleReflected(msg, wp, lp, result);
-        return false;
-    default:
-        return false;
-    }
+    result = 1;
+    return true;
+}
+
+bool TControl::OnPaint() {
+    if (!onPaint) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    onPaint(this, dc);
+    EndPaint(Handle(), &ps);
+    return true;
+}
+
+bool TControl::OnPrintClient(HDC dc) {
+    // Drawing into someone else's DC: a transparent child asks for our picture.
+    if (!onPaint) return false;
+    onPaint(this, dc);
+    return true;
 }
 
 void TControl::PaintParentUnder(HDC dc) {
@@ -596,25 +631,51 @@ void TControl::PaintParentUnder(HDC dc) {
     SetWindowOrgEx(dc, old.x, old.y, nullptr);
 }
 
+void TControl::FillBackground(HDC dc) {
+    const HBRUSH brush = Brush();
+    RECT r;
+    GetClientRect(Handle(), &r);
+    FillRect(dc, &r, brush);
+}
+
+HBRUSH TControl::Brush() {
+    if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
+    return brush_.Get();
+}
+
+// ---- notifications on behalf of a child ----
+
+// The child control the notification is about handles it, if it is ours.
+bool TControl::Reflect(HWND from, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    TControl* c = FromHandle(from);
+    return c && c->HandleReflected(msg, wp, lp, result);
+}
+
 bool TControl::HandleReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     switch (msg) {
-    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, TextColor());
-        if (transparent) {
-            SetBkMode(dc, TRANSPARENT);
-            result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-            return true;
-        }
-        if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
-        SetBkColor(dc, ColorToRGB(color_));
-        result = reinterpret_cast<LRESULT>(brush_.Get());
+    case WM_CTLCOLORBTN: return OnCtlColor(reinterpret_cast<HDC>(wp), result);
+    case WM_CTLCOLORSTATIC: return OnCtlColor(reinterpret_cast<HDC>(wp), result);
+    case WM_CTLCOLOREDIT: return OnCtlColor(reinterpret_cast<HDC>(wp), result);
+    case WM_CTLCOLORLISTBOX: return OnCtlColor(reinterpret_cast<HDC>(wp), result);
+    case WM_COMMAND: return OnReflectedCommand(HIWORD(wp));
+    default: return false;
+    }
+}
+
+bool TControl::OnCtlColor(HDC dc, LRESULT& result) {
+    SetTextColor(dc, TextColor());
+    if (transparent) {
+        SetBkMode(dc, TRANSPARENT);
+        result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return true;
     }
-    case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == STN_CLICKED) FireClick();
-        return false;
-    default:
-        return false;
-    }
+    const HBRUSH brush = Brush();
+    SetBkColor(dc, ColorToRGB(color_));
+    result = reinterpret_cast<LRESULT>(brush);
+    return true;
+}
+
+bool TControl::OnReflectedCommand(WORD code) {
+    if (code == BN_CLICKED || code == STN_CLICKED) FireClick();
+    return false;
 }

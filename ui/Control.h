@@ -23,10 +23,14 @@ constexpr uint32_t clBtnText = SystemColor(COLOR_BTNTEXT);
 
 // A mouse event as the slots receive it.
 struct TMouseEvent {
-    uint8_t button = 0;  // 0 none, 1 left, 2 right, 3 middle
-    uint8_t stop = 0;    // set by a handler: the platform does no more with it
-    uint32_t keys = 0;   // MK_* flags, 0x20 with Alt; for the wheel the delta in the upper 16 bits
-    int16_t x = 0, y = 0;  // client coordinates
+    enum : uint8_t { mbNone = 0, mbLeft = 1, mbRight = 2, mbMiddle = 3 };
+    // Not an MK_ flag of the platform's: ours, for Alt held down.
+    static constexpr uint32_t kAltDown = 0x20;
+
+    uint8_t button = mbNone;  // mbNone, mbLeft, mbRight or mbMiddle
+    uint8_t stop = 0;         // set by a handler: the platform does no more with it
+    uint32_t keys = 0;        // MK_* flags, kAltDown with Alt; for the wheel the delta in the upper 16 bits
+    int16_t x = 0, y = 0;     // client coordinates
 };
 
 struct TKeyEvent {
@@ -49,9 +53,10 @@ using TPaintSlot = TMethod<void(TControl*, HDC)>;
 using TMessageSlot = TMethod<bool(TMsg&, LRESULT&)>;
 
 struct TFontSpec {
+    enum : uint8_t { styleBold = 1, styleItalic = 2, styleUnderline = 4, styleStrikeOut = 8 };
     std::string face;     // empty: the system's GUI font face
     int height = 0;       // character height, platform convention (negative: em height)
-    uint8_t style = 0;    // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    uint8_t style = 0;    // style... flags: bold, italic, underline, strike-out
     uint32_t color = clBtnText;
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;
@@ -83,6 +88,8 @@ public:
 
     // The control behind a window of ours, or null.
     static TControl* FromHandle(HWND hwnd);
+    // The control of the window or of its nearest parent window that is ours.
+    static TControl* Containing(HWND hwnd);
 
     HWND Handle() const { return wnd_.Get(); }
     TControl* Parent() const { return parent_; }
@@ -138,7 +145,6 @@ public:
     // ---- look ----
     uint32_t Color() const { return color_; }
     void SetColor(uint32_t color);
-    bool HasOwnColor() const { return ownColor_; }
     bool Ctl3D() const;
     void SetCtl3D(bool on);
     bool transparent = false;
@@ -168,8 +174,7 @@ public:
     void SetExStyle(DWORD exStyle);
     void SetStyles(DWORD style, DWORD exStyle);  // both, one frame change
     intptr_t tag = 0;  // the user tag
-    void SetProperty(const char* name, void* value);
-    void* Property(const char* name) const;
+    void SetProperty(const char* name, void* value);  // a window property, for other code to read
     void Invalidate(bool erase = true);
     void Focus();
 
@@ -218,29 +223,54 @@ private:
     void Subclass(HWND h);
     void Unsubclass(HWND h);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
-    bool MouseMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void NotePaintState(UINT msg, LPARAM lp);
+    bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     void Detach();  // the window is gone
-    void PaintParentUnder(HDC dc);
     UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
 
-    WindowHandle wnd_;
-    WNDPROC previous_ = nullptr;  // the window's procedure before ours
-    bool unicode_ = false;        // which CallWindowProc reaches it
-    TControl* parent_ = nullptr;
-    std::vector<TControl*> children_;
-    std::vector<TMessageSlot> hooks_;
-    TForm* form_ = nullptr;
-    uint32_t color_ = clBtnFace;
-    bool ownColor_ = false;
-    bool ownClass_ = false;  // our own window class: we paint its background
-    BrushHandle brush_;
-    TFontSpec font_;
-    mutable FontOwner fontHandle_;
-    HCURSOR cursor_ = nullptr;
-    int tabOrder_ = 0;
-    bool mouseInside_ = false;
-    bool painted_ = false;
-    bool aligning_ = false;
-    int alignHeld_ = 0;         // open AlignBatches
-    bool alignPending_ = false;  // a realign waits for the last of them
+    // ---- one handler per message ----
+    TMouseEvent MouseEventAt(uint8_t button, WPARAM wp, LPARAM lp) const;
+    bool FireMouse(const TMouseSlot& slot, TMouseEvent e);
+    bool OnMouseButton(const TMouseSlot& slot, uint8_t button, WPARAM wp, LPARAM lp);
+    bool OnMouseMove(WPARAM wp, LPARAM lp);
+    bool OnMouseWheel(WPARAM wp, LPARAM lp);
+    bool OnMouseLeave();
+    bool OnKey(const TKeySlot& slot, WPARAM key);
+    bool OnDestroy();
+    bool OnSize();
+    bool OnWindowPosChanged(const WINDOWPOS& pos);
+    bool OnGetMinMaxInfo(MINMAXINFO& mm) const;
+    bool OnSetCursor(HWND target, UINT hitTest, LRESULT& result);
+    bool OnSetFocus();
+    bool OnEraseBackground(HDC dc, LRESULT& result);
+    bool OnPaint();
+    bool OnPrintClient(HDC dc);
+    bool Reflect(HWND from, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool OnCtlColor(HDC dc, LRESULT& result);
+    bool OnReflectedCommand(WORD code);
+    void PaintParentUnder(HDC dc);
+    void FillBackground(HDC dc);
+    HBRUSH Brush();  // of the background colour, made on first use
+
+    // The control's state.
+    WindowHandle wnd_;             // the window; released, not destroyed, when its parent destroys it
+    WNDPROC previous_ = nullptr;   // the window's procedure before ours
+    bool unicode_ = false;         // which CallWindowProc reaches it
+    TControl* parent_ = nullptr;   // null for top-level windows and once the parent is gone
+    std::vector<TControl*> children_;  // in creation order, the order alignment places them in
+    std::vector<TMessageSlot> hooks_;  // AttachHook's, in the order attached
+    TForm* form_ = nullptr;        // the form this control is a member of
+    uint32_t color_ = clBtnFace;   // the background colour, the parent's until set
+    bool ownColor_ = false;        // SetColor was called: we paint the background in it
+    bool ownClass_ = false;        // our own window class: we paint its background
+    BrushHandle brush_;            // of color_, made on first use
+    TFontSpec font_;               // what FontHandle makes
+    mutable FontOwner fontHandle_;  // made from font_ on first use
+    HCURSOR cursor_ = nullptr;     // shown over the client area; null: the class's
+    int tabOrder_ = 0;             // the place in the form's Tab sequence
+    bool mouseInside_ = false;     // between the first move over it and WM_MOUSELEAVE
+    bool painted_ = false;         // WM_PAINT came since the window last showed
+    bool aligning_ = false;        // Realign is placing the children
+    int alignHeld_ = 0;            // open AlignBatches
+    bool alignPending_ = false;    // a realign waits for the last of them
 };

@@ -75,18 +75,10 @@ int TForm::ShowModal() {
     modal_ = true;
     modalResult_ = 0;
     SetVisible(true);
-    MSG msg;
-    while (modal_) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The application is ending: the loops outside this one need the quit too.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got == -1) break;
-        if (!TApplication::PreTranslate(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    int quitCode = 0;
+    if (TApplication::Pump(TMethod<bool()>::Of<&TForm::InModal>(this), &quitCode) == TPumpEnd::Quit) {
+        // The application is ending: the loops outside this one need the quit too.
+        PostQuitMessage(quitCode);
     }
     modal_ = false;
     if (owner) EnableWindow(owner, TRUE);
@@ -113,23 +105,27 @@ void TForm::SetIcon(HICON icon) {
 
 bool TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-    case WM_CLOSE:
-        // Closing hides; the owner of the form destroys it. The main form's
-        // closing ends the application's loop.
-        if (modal_) {
-            EndModal(-1);
-        } else {
-            SetVisible(false);
-            if (Applet && Applet->mainForm == this) Applet->Terminate();
-        }
-        return true;
-    case WM_ACTIVATE:
-        // Activation gives the focus back to the control that had it.
-        if (LOWORD(wp) != WA_INACTIVE && currentControl && IsWindow(currentControl->Handle())) {
-            SetFocus(currentControl->Handle());
-            return true;
-        }
-        break;
+    case WM_CLOSE: return OnClose();
+    case WM_ACTIVATE: return OnActivate(LOWORD(wp)) || TControl::HandleMessage(msg, wp, lp, result);
+    default: return TControl::HandleMessage(msg, wp, lp, result);
     }
-    return TControl::HandleMessage(msg, wp, lp, result);
+}
+
+bool TForm::OnClose() {
+    // Closing hides; the owner of the form destroys it. The main form's
+    // closing ends the application's loop.
+    if (modal_) {
+        EndModal(-1);
+    } else {
+        SetVisible(false);
+        if (Applet && Applet->mainForm == this) Applet->Terminate();
+    }
+    return true;
+}
+
+bool TForm::OnActivate(WORD state) {
+    // Activation gives the focus back to the control that had it.
+    if (state == WA_INACTIVE || !currentControl || !IsWindow(currentControl->Handle())) return false;
+    SetFocus(currentControl->Handle());
+    return true;
 }

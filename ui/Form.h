@@ -40,11 +40,13 @@ private:
     void AddMember(TControl* c);
     void RemoveMember(TControl* c);
     void ShiftTabOrders(int from, TControl* except);
+    bool OnClose();
+    bool OnActivate(WORD state);
 
     std::vector<TControl*> members_;  // every control on the form, in creation order
-    int nextTabOrder_ = 0;
-    bool modal_ = false;
-    int modalResult_ = 0;
-    IconHandle icon_;
-    TControl* defaultButton_ = nullptr;
+    int nextTabOrder_ = 0;            // what the next member's tab order starts as
+    bool modal_ = false;              // ShowModal's loop runs until this is cleared
+    int modalResult_ = 0;             // what EndModal gave
+    IconHandle icon_;                 // the caption's icon, ours to destroy
+    TControl* defaultButton_ = nullptr;  // pressed by Enter; null for none
 };

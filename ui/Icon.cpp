@@ -2,6 +2,7 @@
 
 HICON LoadOwnedIcon(HMODULE module, const char* name) {
     const UINT flags = LR_DEFAULTCOLOR | LR_DEFAULTSIZE;
+    constexpr DWORD kIconFormat = 0x00030000;  // the only version CreateIconFromResourceEx knows
     HRSRC group = FindResourceA(module, name, RT_GROUP_ICON);
     HGLOBAL groupData = group ? LoadResource(module, group) : nullptr;
     void* dir = groupData ? LockResource(groupData) : nullptr;
@@ -13,5 +14,5 @@ HICON LoadOwnedIcon(HMODULE module, const char* name) {
     void* bits = imageData ? LockResource(imageData) : nullptr;
     if (!bits) return nullptr;
     return CreateIconFromResourceEx(static_cast<PBYTE>(bits), SizeofResource(module, image), TRUE,
-                                    0x00030000, 0, 0, flags);
+                                    kIconFormat, 0, 0, flags);
 }

@@ -13,7 +13,6 @@ public:
     bool setBkColor = false;
 
     HIMAGELIST Handle();  // makes the list if it does not exist yet
-    HIMAGELIST HandleIfMade() const { return list_.Get(); }
     int Add(HICON icon);  // copies the icon; -1 when nothing was added
     int Count() const;
 

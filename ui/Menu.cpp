@@ -3,8 +3,34 @@
 #include "ui/MenuTemplate.h"
 
 namespace {
-UINT g_nextMenuCommand = 4096;
+constexpr UINT kFirstMenuCommand = 4096;  // above every command identifier of the program's own
+UINT g_nextMenuCommand = kFirstMenuCommand;
 }
+
+namespace {
+
+// What the menu shows for an item; submenu is null when it has none.
+MENUITEMINFOA ItemInfo(const TMenuItemSpec& s, UINT command, HMENU submenu) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+    mi.wID = command;
+    if (s.kind == TMenuItemSpec::Separator) {
+        mi.fType = MFT_SEPARATOR;
+    } else {
+        mi.fMask |= MIIM_STRING;
+        mi.dwTypeData = const_cast<char*>(s.caption.c_str());
+        if (s.kind == TMenuItemSpec::Radio) mi.fType = MFT_RADIOCHECK;
+        if (s.checked) mi.fState = MFS_CHECKED;
+    }
+    if (submenu) {
+        mi.fMask |= MIIM_SUBMENU;
+        mi.hSubMenu = submenu;
+    }
+    return mi;
+}
+
+}  // namespace
 
 TPopupMenu::TPopupMenu(const std::vector<std::string>& lines) {
     const std::vector<TMenuItemSpec> specs = ParseMenuTemplate(lines);
@@ -16,24 +42,9 @@ TPopupMenu::TPopupMenu(const std::vector<std::string>& lines) {
         const TMenuItemSpec& s = specs[i];
         HMENU owner = s.parent < 0 ? menu_.Get() : submenus[s.parent];
         const UINT command = g_nextMenuCommand++;
-        MENUITEMINFOA mi{};
-        mi.cbSize = sizeof mi;
-        mi.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
-        mi.wID = command;
-        if (s.kind == TMenuItemSpec::Separator) {
-            mi.fType = MFT_SEPARATOR;
-        } else {
-            mi.fMask |= MIIM_STRING;
-            mi.dwTypeData = const_cast<char*>(s.caption.c_str());
-            if (s.kind == TMenuItemSpec::Radio) mi.fType = MFT_RADIOCHECK;
-            if (s.checked) mi.fState = MFS_CHECKED;
-        }
-        if (s.hasSubmenu) {
-            // Destroyed with the menu that holds it.
-            submenus[i] = CreatePopupMenu();
-            mi.fMask |= MIIM_SUBMENU;
-            mi.hSubMenu = submenus[i];
-        }
+        // Destroyed with the menu that holds it.
+        if (s.hasSubmenu) submenus[i] = CreatePopupMenu();
+        const MENUITEMINFOA mi = ItemInfo(s, command, submenus[i]);
         InsertMenuItemA(owner, GetMenuItemCount(owner), TRUE, &mi);
         items_.push_back({command, s.caption, owner, BitmapHandle()});
     }

@@ -24,11 +24,11 @@ public:
 
 private:
     struct Item {
-        UINT command;
-        std::string caption;
-        HMENU owner;  // the menu this item sits in
-        BitmapHandle bitmap;
+        UINT command;          // its identifier in WM_COMMAND
+        std::string caption;   // without the template's marks
+        HMENU owner;           // the menu this item sits in
+        BitmapHandle bitmap;   // shown beside the text; null for none
     };
-    MenuHandle menu_;
-    std::vector<Item> items_;
+    MenuHandle menu_;          // the top menu; its submenus go with it
+    std::vector<Item> items_;  // in template order, submenu items included
 };

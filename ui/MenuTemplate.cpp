@@ -1,5 +1,30 @@
 #include "ui/MenuTemplate.h"
 
+namespace {
+
+// One item line: its kind, check mark and caption; the parent is the caller's.
+TMenuItemSpec ParseItemLine(const std::string& line) {
+    TMenuItemSpec it;
+    if (line == "-") {
+        it.kind = TMenuItemSpec::Separator;
+    } else if (line[0] == '-' || line[0] == '+') {
+        it.checked = line[0] == '+';
+        size_t from = 1;
+        if (line.size() > 1 && line[1] == '!') {
+            it.kind = TMenuItemSpec::Radio;
+            from = 2;
+        } else {
+            it.kind = TMenuItemSpec::Check;
+        }
+        it.caption = line.substr(from);
+    } else {
+        it.caption = line;
+    }
+    return it;
+}
+
+}  // namespace
+
 std::vector<TMenuItemSpec> ParseMenuTemplate(const std::vector<std::string>& lines) {
     std::vector<TMenuItemSpec> items;
     std::vector<int> open;  // items whose submenus are being filled
@@ -17,24 +42,8 @@ std::vector<TMenuItemSpec> ParseMenuTemplate(const std::vector<std::string>& lin
             if (!open.empty()) open.pop_back();
             continue;
         }
-        TMenuItemSpec it;
-        it.parent = open.empty() ? -1 : open.back();
-        if (line == "-") {
-            it.kind = TMenuItemSpec::Separator;
-        } else if (line[0] == '-' || line[0] == '+') {
-            it.checked = line[0] == '+';
-            size_t from = 1;
-            if (line.size() > 1 && line[1] == '!') {
-                it.kind = TMenuItemSpec::Radio;
-                from = 2;
-            } else {
-                it.kind = TMenuItemSpec::Check;
-            }
-            it.caption = line.substr(from);
-        } else {
-            it.caption = line;
-        }
-        items.push_back(it);
+        items.push_back(ParseItemLine(line));
+        items.back().parent = open.empty() ? -1 : open.back();
     }
     return items;
 }

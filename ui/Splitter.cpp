@@ -30,58 +30,71 @@ TControl* TSplitter::Next() const {
     return nullptr;
 }
 
+// The size along the axis the splitter moves on.
+int TSplitter::Extent(const TControl& c) const { return Horizontal() ? c.Width() : c.Height(); }
+
+int TSplitter::RoomAfter() const {
+    // No pane after us: the room left up to the parent's far edge.
+    const TRect pc = Parent()->ClientRect(), me = Bounds();
+    switch (align) {
+    case alLeft: return pc.right - me.right;
+    case alRight: return me.left - pc.left;
+    case alTop: return pc.bottom - me.bottom;
+    default: return me.top - pc.top;
+    }
+}
+
 bool TSplitter::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-    case WM_LBUTTONDOWN:
-        if (prev_ && Parent()) {
-            const POINT p = MessagePoint(Handle(), lp);
-            dragging_ = true;
-            dragStart_ = Horizontal() ? p.x : p.y;
-            prevStart_ = Horizontal() ? prev_->Width() : prev_->Height();
-            TControl* next = Next();
-            if (next) {
-                nextStart_ = Horizontal() ? next->Width() : next->Height();
-            } else {
-                // No pane after us: the room left up to the parent's far edge.
-                TRect pc = Parent()->ClientRect(), me = Bounds();
-                nextStart_ = align == alLeft ? pc.right - me.right
-                           : align == alRight ? me.left - pc.left
-                           : align == alTop ? pc.bottom - me.bottom
-                                            : me.top - pc.top;
-            }
-            Capture();
-        }
-        break;
-    case WM_MOUSEMOVE:
-        if (dragging_) {
-            const POINT p = MessagePoint(Handle(), lp);
-            int delta = (Horizontal() ? p.x : p.y) - dragStart_;
-            if (align == alRight || align == alBottom) delta = -delta;
-            int size = SplitterDrag(prevStart_, nextStart_, delta, minPrev, minNext);
-            if (Horizontal())
-                prev_->SetWidth(size);
-            else
-                prev_->SetHeight(size);
-            Parent()->Realign();
-        }
-        break;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        if (dragging_) {
-            dragging_ = false;
-            if (msg == WM_LBUTTONUP) ReleaseMouse();
-        }
-        break;
-    case WM_PAINT: {
-        if (onPaint) break;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        RECT r;
-        GetClientRect(Handle(), &r);
-        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
-        EndPaint(Handle(), &ps);
-        return true;
+    case WM_LBUTTONDOWN: OnLButtonDown(lp); break;
+    case WM_MOUSEMOVE: OnMouseMove(lp); break;
+    case WM_LBUTTONUP: OnDragEnd(true); break;
+    case WM_CAPTURECHANGED: OnDragEnd(false); break;
+    case WM_PAINT: return OnPaint() || TControl::HandleMessage(msg, wp, lp, result);
+    default: break;
     }
-    }
+    // The slots see every mouse message too.
     return TControl::HandleMessage(msg, wp, lp, result);
+}
+
+void TSplitter::OnLButtonDown(LPARAM lp) {
+    if (!prev_ || !Parent()) return;
+    const POINT p = MessagePoint(Handle(), lp);
+    dragging_ = true;
+    dragStart_ = Horizontal() ? p.x : p.y;
+    prevStart_ = Extent(*prev_);
+    const TControl* next = Next();
+    nextStart_ = next ? Extent(*next) : RoomAfter();
+    Capture();
+}
+
+void TSplitter::OnMouseMove(LPARAM lp) {
+    if (!dragging_) return;
+    const POINT p = MessagePoint(Handle(), lp);
+    int delta = (Horizontal() ? p.x : p.y) - dragStart_;
+    if (align == alRight || align == alBottom) delta = -delta;
+    const int size = SplitterDrag(prevStart_, nextStart_, delta, minPrev, minNext);
+    if (Horizontal())
+        prev_->SetWidth(size);
+    else
+        prev_->SetHeight(size);
+    Parent()->Realign();
+}
+
+void TSplitter::OnDragEnd(bool released) {
+    if (!dragging_) return;
+    dragging_ = false;
+    // A lost capture needs no release.
+    if (released) ReleaseMouse();
+}
+
+bool TSplitter::OnPaint() {
+    if (onPaint) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    RECT r;
+    GetClientRect(Handle(), &r);
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+    EndPaint(Handle(), &ps);
+    return true;
 }

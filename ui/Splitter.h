@@ -17,9 +17,16 @@ protected:
 private:
     TControl* Next() const;
     bool Horizontal() const { return align == alLeft || align == alRight; }
-    TControl* prev_ = nullptr;
-    bool dragging_ = false;
-    int dragStart_ = 0;      // screen coordinate along the axis at the press
-    int prevStart_ = 0;      // the previous control's size then
-    int nextStart_ = 0;
+    int Extent(const TControl& c) const;
+    int RoomAfter() const;
+    void OnLButtonDown(LPARAM lp);
+    void OnMouseMove(LPARAM lp);
+    void OnDragEnd(bool released);
+    bool OnPaint();
+
+    TControl* prev_ = nullptr;  // the pane it resizes: the sibling made just before it
+    bool dragging_ = false;     // between the press and the release or the capture's loss
+    int dragStart_ = 0;         // screen coordinate along the axis at the press
+    int prevStart_ = 0;         // the previous control's size then
+    int nextStart_ = 0;         // the next pane's size then, or the room after us
 };
