@@ -311,7 +311,7 @@ void TZKMainForm::DoMouseDown(TControl* sender, TMouseEvent& mouse) {
     // Only the left button drags: the system's move loop started by another
     // button finds the left one up, takes it for a keyboard move, and the
     // form then follows the pointer until the next click.
-    if (DragByClient && mouse.button == 1) {
+    if (DragByClient && mouse.button == TMouseEvent::mbLeft) {
         // The system moves the window with the mouse; the call returns when
         // the drag ends.
         TControl::ReleaseMouse();

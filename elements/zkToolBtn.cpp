@@ -224,7 +224,7 @@ void TZKToolBtn::BarMouseMove(TControl*, TMouseEvent& e) {
 bool TZKToolBtn::WillClick(const TMouseEvent& e) const {
     // The toolbar completes a click only for the left button released over
     // the button it pressed.
-    if (e.button != 1 || !ToolBar->Pressed(0)) return false;  // 1: the left button
+    if (e.button != TMouseEvent::mbLeft || !ToolBar->Pressed(0)) return false;
     const TRect r = ToolBar->ItemRect(0);
     return e.x >= r.left && e.x < r.right && e.y >= r.top && e.y < r.bottom;
 }
