@@ -12,26 +12,13 @@
 
 namespace {
 
-const wchar_t kCaption[] = L"ToolBtn v1.0 test";
-
 // The bench as a user starts it, looked at from outside.
 class Bench : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app_.Started());
-        // The application window shows first, the form right after it.
-        for (DWORD start = GetTickCount(); !form_ && GetTickCount() - start < 20000; Sleep(20))
-            form_ = FindForm();
+        form_ = app_.WaitForForm(20000);
         ASSERT_NE(form_, nullptr);
-    }
-
-    HWND FindForm() {
-        for (const TopWindow& w : app_.Windows()) {
-            wchar_t cls[64] = {};
-            GetClassNameW(w.hwnd, cls, 64);
-            if (w.visible && w.title == kCaption && !lstrcmpW(cls, L"ZKForm")) return w.hwnd;
-        }
-        return nullptr;
     }
 
     ProbeLine FormLine() {
