@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Share.h"
+#include "tests/Data.h"
 
 namespace {
 
@@ -57,24 +58,6 @@ TEventPoint Reader(Probe& p, uint16_t index = 0) {
     TEventPoint point;
     BindPoint<&Probe::Read>(index, point, &p);
     return point;
-}
-
-TData Int(int32_t n) {
-    TData d;
-    SetInt(d, n);
-    return d;
-}
-
-TData Str(const std::string& s) {
-    TData d;
-    SetStr(d, s);
-    return d;
-}
-
-TData Kind(uint8_t kind) {
-    TData d;
-    d.kind = kind;
-    return d;
 }
 
 // ---------------------------------------------------------------- dispatch

@@ -19,66 +19,14 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "tests/Data.h"
+#include "tests/win/Input.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
 #include <shellapi.h>
 
 namespace {
-
-// ---- pumping, every wait bounded ----
-
-// ---- real input ----
-
-POINT CentreOf(HWND w) {
-    RECT r;
-    GetClientRect(w, &r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(w, &p);
-    return p;
-}
-
-void RealClick(HWND w) {
-    const POINT p = CentreOf(w);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
-
-void Key(WORD vk) {
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof in[0]);
-}
-
-// ---- values ----
-
-std::string Show(const TData& d) {
-    switch (d.kind) {
-    case dtEmpty: return "()";
-    case dtInteger: return std::to_string(d.integer);
-    case dtString: return "'" + d.text + "'";
-    default: return "kind " + std::to_string(d.kind);
-    }
-}
-
-TData Int(int32_t n) {
-    TData d;
-    SetInt(d, n);
-    return d;
-}
-
-TData Str(const std::string& s) {
-    TData d;
-    SetStr(d, s);
-    return d;
-}
 
 // Records what reaches it, in order, by the name of the point it came from.
 struct Probe {
@@ -108,54 +56,6 @@ struct Answer {
         d = value;
     }
 };
-
-// ---- the popup menu window while it is open ----
-
-// Plays keys into the next menu that shows, from a thread timer that the
-// menu's own modal loop dispatches. No keys: the menu is cancelled. A menu
-// still open long after its keys is ended anyway, so nothing hangs.
-class MenuScript {
-public:
-    explicit MenuScript(std::vector<WPARAM> keys = {}) : keys_(std::move(keys)), start_(GetTickCount()) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~MenuScript() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    MenuScript(const MenuScript&) = delete;
-    MenuScript& operator=(const MenuScript&) = delete;
-
-    bool seen = false;   // a menu window showed
-    bool stuck = false;  // it had to be ended by force
-    RECT rect{};         // where it showed
-    HMENU menu = nullptr;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        MenuScript* s = active_;
-        if (!s) return;
-        HWND w = ShownMenuWindow();
-        if (w && !s->seen) {
-            s->seen = true;
-            GetWindowRect(w, &s->rect);
-            s->menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
-            s->playedAt_ = GetTickCount();
-            if (s->keys_.empty()) EndMenu();
-            for (WPARAM k : s->keys_) PostMessageA(w, WM_KEYDOWN, k, 0);
-        } else if (GetTickCount() - (s->seen ? s->playedAt_ : s->start_) > 3000) {
-            if (w) s->stuck = true;
-            EndMenu();
-        }
-    }
-
-    static MenuScript* active_;
-    std::vector<WPARAM> keys_;
-    DWORD start_, playedAt_ = 0;
-    UINT_PTR timer_ = 0;
-};
-MenuScript* MenuScript::active_ = nullptr;
 
 // ---- bitmaps ----
 
@@ -295,12 +195,12 @@ protected:
     };
     // Opens the menu at a screen point and plays the keys into it.
     Shown Open(const std::vector<WPARAM>& keys, int x = 120, int y = 300) {
-        MenuScript script(keys);
+        MenuDriver script(keys);
         TData at = Int((y << 16) + x);
         menu->Popup(at, 1);
         EXPECT_FALSE(script.stuck) << "the menu did not close on its keys";
         Drain();  // the choice arrives as a posted WM_COMMAND
-        return {script.seen, script.rect, script.menu};
+        return {script.seen > 0, script.rect, script.menu};
     }
 
     std::unique_ptr<TZKMainForm> owner;

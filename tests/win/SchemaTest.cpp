@@ -12,28 +12,13 @@
 
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
+#include "tests/win/Input.h"
 #include "tests/win/Support.h"
 #include "ui/Icon.h"
 
 #include <psapi.h>
 
 namespace {
-
-// ---- pumping and input, every wait bounded ----
-
-void RealClick(HWND w) {
-    RECT r;
-    GetClientRect(w, &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(w, &p);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
 
 // ---- tool buttons, through their toolbars ----
 
@@ -63,54 +48,6 @@ bool IsChecked(TZKToolBtn& b) {
 bool BarEnabled(TZKToolBtn& b) {
     return SendMessageA(b.ToolBar->Handle(), TB_ISBUTTONENABLED, b.ToolBar->CommandOf(0), 0) != 0;
 }
-
-// ---- the popup menu window while it is open ----
-
-// Notes every menu that shows and escapes from it, from a thread timer that
-// the menu's modal loop dispatches. Ends any menu that stays open anyway, so
-// nothing hangs.
-class MenuWatch {
-public:
-    explicit MenuWatch(bool escape = true) : escape_(escape), start_(GetTickCount()) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~MenuWatch() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
-
-    int seen = 0;
-    bool stuck = false;
-    RECT rect{};
-    HMENU menu = nullptr;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        MenuWatch* s = active_;
-        HWND w = s ? ShownMenuWindow() : nullptr;
-        if (!w) return;
-        if (w != s->last_) {
-            s->last_ = w;
-            ++s->seen;
-            s->start_ = GetTickCount();
-            GetWindowRect(w, &s->rect);
-            s->menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
-            if (s->escape_) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
-        } else if (GetTickCount() - s->start_ > 2000) {
-            s->stuck = true;
-            EndMenu();
-        }
-    }
-    static MenuWatch* active_;
-    bool escape_;
-    HWND last_ = nullptr;
-    DWORD start_;
-    UINT_PTR timer_ = 0;
-};
-MenuWatch* MenuWatch::active_ = nullptr;
 
 // Counts the menu loops the main form takes part in.
 struct MenuLoops {
@@ -629,7 +566,7 @@ TEST_F(Bench, ThreeArrowsOpenTheMenuBelowTheirButtonAndNothingElseDoes) {
     Run();
     for (TZKToolBtn* b : ToolBtns()) {
         SCOPED_TRACE(b->Caption);
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         const bool arrow = b == s->ToolBtn1.get() || b == s->ToolBtn4.get() || b == s->ToolBtn5.get();
         if (arrow)
             ClickArrow(*b);
@@ -656,7 +593,7 @@ TEST_F(Bench, ThreeArrowsOpenTheMenuBelowTheirButtonAndNothingElseDoes) {
 TEST_F(Bench, UnlinkedClicksReachNothing) {
     Build();
     Run();
-    MenuWatch watch;
+    MenuDriver watch({VK_ESCAPE});
     // Screen clear checked: anything that made DoData read would show "1".
     ClickBody(*s->ToolBtn3);
     ASSERT_TRUE(IsChecked(*s->ToolBtn3));
@@ -677,7 +614,7 @@ TEST_F(Bench, UnlinkedClicksReachNothing) {
 
 TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
     {
-        MenuWatch watch;  // a menu opened while building would show here
+        MenuDriver watch({VK_ESCAPE});  // a menu opened while building would show here
         Build();
         Drain();
         EXPECT_EQ(watch.seen, 0);
@@ -689,7 +626,7 @@ TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
 
     // Used before Run: the controls react, the links carry nothing.
     {
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         ClickBody(*s->ToolBtn3);
         ASSERT_TRUE(IsChecked(*s->ToolBtn3));
         GetChecked();
@@ -728,7 +665,7 @@ TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
     Build();
     Run();
     {
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         ClickArrow(*s->ToolBtn4);
         ASSERT_EQ(watch.seen, 1);
     }
@@ -760,7 +697,7 @@ TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
     Build();
     Run();
     s->MainForm->Control->AttachHook(TMessageSlot::Of<&MenuLoops::Hook>(&loops));
-    MenuWatch safety(false);  // only for a menu that does not take its Escape
+    MenuDriver safety(MenuDriver::LeaveOpen{});  // only for a menu that does not take its Escape
     auto menus = [&](int n) {
         for (int i = 0; i < n; ++i) {
             // Waiting in the queue: the menu's loop takes it as soon as it runs.

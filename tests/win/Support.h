@@ -1,5 +1,6 @@
 // What the Windows tests share: message pumping like the program's own loop
-// (every wait bounded), real mouse input and the open popup menu's window.
+// (every wait bounded), counting window messages, a link target that goes
+// away. Real input and the menu driver: tests/win/Input.h.
 #pragma once
 
 #include <windows.h>
@@ -39,33 +40,6 @@ bool PumpUntil(F done, DWORD timeoutMs = 3000) {
         if (GetTickCount() - start > timeoutMs) return false;
         Sleep(1);
     }
-}
-
-// Real input: the pointer to a screen point, with button flags if given.
-inline void MouseTo(POINT screen, DWORD buttons = 0) {
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
-    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    SendInput(1, &in, sizeof in);
-}
-
-inline BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
-    char cls[16] = {};
-    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
-        *reinterpret_cast<HWND*>(found) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The popup menu window this thread shows now, or null.
-inline HWND ShownMenuWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 // Counts, per window, the messages that window calls send: one

@@ -13,6 +13,8 @@
 #include "elements/zkBtnIconsManager.h"
 #include "elements/zkToolBtn.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/Data.h"
+#include "tests/win/Input.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
@@ -91,32 +93,13 @@ void ClickBody(TZKToolBtn& b) {
     Drain();
 }
 
-// Moves the pointer over the button's middle, then presses and releases.
-void RealClick(TZKToolBtn& b) {
-    RECT r = ItemRect(b);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(b.ToolBar->Handle(), &p);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
-
-void Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
 POINT ToScreen(HWND w, POINT p) {
     ClientToScreen(w, &p);
     return p;
 }
+
+// Moves the pointer over the button's middle, then presses and releases.
+void RealClick(TZKToolBtn& b) { RealClick(ToScreen(b.ToolBar->Handle(), Centre(b))); }
 
 // ---- icons and pixels ----
 
@@ -852,7 +835,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EnableCase {
     const char* name;
-    std::function<void(TData&)> make;
+    TData value;
     bool enabled;
 };
 
@@ -866,12 +849,10 @@ TEST_P(ToolBtnEnable, OnlyTheIntegerZeroDisables) {
         e.CheckedCaption = "Yes";
     });
     const int command = b->ToolBar->CommandOf(0);
-    TData off;
-    SetInt(off, 0);
+    TData off = Int(0);
     b->SetEnabled(off, 0);
     ASSERT_FALSE(b->Control->Enabled());
-    TData d;
-    k.make(d);
+    TData d = k.value;
     b->SetEnabled(d, 0);
     EXPECT_EQ(b->Control->Enabled(), k.enabled);
     EXPECT_EQ(SendMessageA(b->ToolBar->Handle(), TB_ISBUTTONENABLED, command, 0) != 0, k.enabled);
@@ -889,35 +870,28 @@ TEST_P(ToolBtnEnable, OnlyTheIntegerZeroDisables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnEnable,
-    ::testing::Values(EnableCase{"IntegerZero", [](TData& d) { SetInt(d, 0); }, false},
-                      EnableCase{"IntegerOne", [](TData& d) { SetInt(d, 1); }, true},
-                      EnableCase{"StringZero", [](TData& d) { SetStr(d, "0"); }, true},
-                      EnableCase{"RealZero",
-                                 [](TData& d) {
-                                     d.kind = dtReal;
-                                     d.real = 0.0;
-                                 },
-                                 true},
-                      EnableCase{"Empty", [](TData& d) { SetNull(d); }, true}),
+    ::testing::Values(EnableCase{.name = "IntegerZero", .value = Int(0), .enabled = false},
+                      EnableCase{.name = "IntegerOne", .value = Int(1), .enabled = true},
+                      EnableCase{.name = "StringZero", .value = Str("0"), .enabled = true},
+                      EnableCase{.name = "RealZero", .value = Real(0.0), .enabled = true},
+                      EnableCase{.name = "Empty", .value = Empty(), .enabled = true}),
     [](const ::testing::TestParamInfo<EnableCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtnWithSet, SetImageShowsTheIndexOfAnyValue) {
     auto b = Make([](TZKToolBtn& e) { e.ImageIndex = 1; });
     b->SetIconList(set.IconListRef());
     struct {
-        std::function<void(TData&)> make;
+        TData value;
         int image;
     } const cases[] = {
-        {[](TData& d) { SetStr(d, "2"); }, 2},
-        {[](TData& d) { SetNull(d); }, 0},
-        {[](TData& d) { SetInt(d, 1); }, 1},
-        {[](TData& d) { SetStr(d, "2x"); }, 2},
+        {.value = Str("2"), .image = 2},
+        {.value = Empty(), .image = 0},
+        {.value = Int(1), .image = 1},
+        {.value = Str("2x"), .image = 2},
     };
-    int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(n++);
-        TData d;
-        c.make(d);
+        SCOPED_TRACE(Show(c.value));
+        TData d = c.value;
         b->SetImage(d, 0);
         EXPECT_EQ(ReadBar(*b).image, c.image);
         EXPECT_EQ(ReadBar(*b).cx, b->Control->Width());

@@ -11,6 +11,7 @@
 #include "runtime/Share.h"
 #include "runtime/Win.h"
 #include "tests/Xdotool.h"
+#include "tests/win/Input.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Splitter.h"
@@ -606,11 +607,6 @@ private:
     std::vector<DWORD> held_;
     bool shift_ = false;
 };
-
-bool CursorAt(POINT p) {
-    POINT now;
-    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-}
 
 // Moves the mouse to p and waits until the window system has it there.
 bool MoveAndSettle(RealInput& in, POINT p) {
