@@ -90,12 +90,10 @@ TEST_F(ShareTest, AfterEnableEventsEachFireCallsOnceWithValueAndIndex) {
     FireInt(in, -3);
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(target.lastIndex, 7);
-    EXPECT_EQ(target.last.kind, dtInteger);
-    EXPECT_EQ(target.last.integer, -3);
+    EXPECT_EQ(Show(target.last), Show(Int(-3)));
 
     FireStr(in, "abc");
-    EXPECT_EQ(target.last.kind, dtString);
-    EXPECT_EQ(target.last.text, "abc");
+    EXPECT_EQ(Show(target.last), Show(Str("abc")));
 
     FireNull(in);
     EXPECT_EQ(target.last.kind, dtEmpty);
@@ -127,12 +125,10 @@ TEST_F(ShareTest, FireRefKeepsReceiverChangesFireCopyDoesNot) {
 
     TData mine = Int(1);
     FireCopy(point, mine);
-    EXPECT_EQ(mine.kind, dtInteger);
-    EXPECT_EQ(mine.integer, 1);
+    EXPECT_EQ(Show(mine), Show(Int(1)));
 
     FireRef(point, mine);
-    EXPECT_EQ(mine.kind, dtString);
-    EXPECT_EQ(mine.text, "changed");
+    EXPECT_EQ(Show(mine), Show(Str("changed")));
 }
 
 TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
@@ -153,10 +149,8 @@ TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
     EXPECT_EQ(relay.log[1], "relay:relay-returned");
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.lastIndex, 9);
-    EXPECT_EQ(sink.last.kind, dtInteger);  // flag already cleared
-    EXPECT_EQ(sink.last.integer, 11);
-    EXPECT_EQ(v.kind, dtInteger);  // the deferred result stays with the caller
-    EXPECT_EQ(v.integer, 11);
+    EXPECT_EQ(Show(sink.last), Show(Int(11)));  // flag already cleared
+    EXPECT_EQ(Show(v), Show(Int(11)));  // the deferred result stays with the caller
 }
 
 TEST_F(ShareTest, PassOnToAnUnlinkedPointEndsTheChainQuietly) {
@@ -166,8 +160,7 @@ TEST_F(ShareTest, PassOnToAnUnlinkedPointEndsTheChainQuietly) {
     BindPoint<&Probe::Relay>(0, start, &relay);
     TData v = Int(1);
     FireRef(start, v);
-    EXPECT_EQ(v.kind, dtInteger);
-    EXPECT_EQ(v.integer, 2);
+    EXPECT_EQ(Show(v), Show(Int(2)));
 }
 
 TEST_F(ShareTest, ReadDispatchDoesNotFollowDeferredEvents) {
@@ -226,8 +219,7 @@ TEST_F(ShareTest, SettersSetTheirFieldClearLinksAndKeepTheRest) {
     d.next = &other;
 
     SetInt(7, d);  // the argument order schemas also use
-    EXPECT_EQ(d.kind, dtInteger);
-    EXPECT_EQ(d.integer, 7);
+    EXPECT_EQ(Show(d), Show(Int(7)));
     EXPECT_EQ(d.text, "keep");
     EXPECT_EQ(d.real, 1.5);
     EXPECT_EQ(d.continuation, nullptr);
@@ -235,8 +227,7 @@ TEST_F(ShareTest, SettersSetTheirFieldClearLinksAndKeepTheRest) {
 
     d.next = &other;
     SetStr("s", d);
-    EXPECT_EQ(d.kind, dtString);
-    EXPECT_EQ(d.text, "s");
+    EXPECT_EQ(Show(d), Show(Str("s")));
     EXPECT_EQ(d.integer, 7);
     EXPECT_EQ(d.next, nullptr);
 
@@ -323,8 +314,7 @@ TEST_F(ShareTest, ReadStrRules) {
 
     TData in = Int(5);
     EXPECT_EQ(ReadStr(in, unlinked, "def"), "def");
-    EXPECT_EQ(in.kind, dtInteger);  // untouched
-    EXPECT_EQ(in.integer, 5);
+    EXPECT_EQ(Show(in), Show(Int(5)));  // untouched
 
     EXPECT_EQ(ReadStr(in, unlinked, ""), "5");
     EXPECT_EQ(in.kind, dtEmpty);  // consumed
@@ -371,11 +361,9 @@ TEST_F(ShareTest, ReadDataRules) {
     TData in = Int(1);
     in.next = &second;
     TData got = ReadData(in, unlinked, nullptr);
-    EXPECT_EQ(got.kind, dtInteger);
-    EXPECT_EQ(got.integer, 1);
+    EXPECT_EQ(Show(got), Show(Int(1)));
     EXPECT_EQ(got.next, nullptr);
-    EXPECT_EQ(in.kind, dtString);
-    EXPECT_EQ(in.text, "second");
+    EXPECT_EQ(Show(in), Show(Str("second")));
     EXPECT_EQ(in.next, nullptr);
 
     // A non-empty default wins over the incoming value, next field included.

@@ -21,6 +21,7 @@
 #include "ui/Bitmap.h"
 #include "tests/Data.h"
 #include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
@@ -63,8 +64,7 @@ struct Answer {
 uint32_t Stored(HBITMAP b, int x, int y) {
     BITMAP bm{};
     if (!GetObjectA(b, sizeof bm, &bm)) return 0xDEADBEEF;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFO bi = TopDown32(bm.bmWidth, bm.bmHeight);
     std::vector<uint32_t> px(size_t(bm.bmWidth) * bm.bmHeight);
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, b, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
@@ -140,10 +140,7 @@ protected:
                              const std::function<void(E&)>& configure = {}) {
         auto e = std::make_unique<E>(form.get());
         StandardSettings(*e);
-        e->Left = left;
-        e->Top = top;
-        e->Width = width;
-        e->Height = height;
+        ::Place(*e, left, top, width, height);
         if (configure) configure(*e);
         e->Init();
         EnableEvents();
@@ -161,10 +158,7 @@ protected:
         ResetShare();
         owner = std::make_unique<TZKMainForm>(nullptr);
         StandardSettings(*owner);
-        owner->Left = 80;
-        owner->Top = 80;
-        owner->Width = 400;
-        owner->Height = 300;
+        Place(*owner, 80, 80, 400, 300);
         owner->Init();
         owner->Control->SetVisible(true);
         SetForegroundWindow(owner->Control->Handle());

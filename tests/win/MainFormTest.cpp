@@ -16,6 +16,7 @@
 
 #include "elements/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/Data.h"
 #include "tests/win/Support.h"
 
 namespace {
@@ -185,10 +186,7 @@ protected:
                                          const std::function<void(TZKMainForm&)>& tweak = {}) {
         auto f = std::make_unique<TZKMainForm>(parent);
         StandardSettings(*f);
-        f->Left = 20;
-        f->Top = 105;
-        f->Width = 400;
-        f->Height = 300;
+        Place(*f, 20, 105, 400, 300);
         f->AlphaBlend = 255;
         f->SetCaption("Main form test");
         f->SetBorderStyle(3);
@@ -210,6 +208,24 @@ protected:
                               const std::function<void(TZKMainForm&)>& tweak = {}) {
         followers.push_back(NewForm(parent, tweak));
         return *followers.back();
+    }
+
+    // Where Init puts a 400 x 300 form: the middle of the screen.
+    static Box Centred() {
+        const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+        return {(cx - 400) / 2, (cy - 300) / 2, 400, 300};
+    }
+
+    // A new main form set up as the last: centred by Init, then put back at
+    // its first show where the last one was stored.
+    TZKMainForm& Reopen(const std::function<void(TZKMainForm&)>& setup, const Box& stored) {
+        main.reset();
+        ResetShare();
+        TZKMainForm& next = MakeMain(setup);
+        EXPECT_EQ(BoxOf(H(next)), Centred());
+        next.Run();
+        EXPECT_EQ(BoxOf(H(next)), stored);
+        return next;
     }
 
     MessageSpy& Watch(TControl& c, UINT message, bool answer = false) {
@@ -872,8 +888,7 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
         SendMessageA(H(m), r.press, r.keys, MAKELPARAM(10, 10));
         EXPECT_EQ(probe.log, r.log);
         ASSERT_EQ(probe.values.size(), 1u);
-        EXPECT_EQ(probe.values[0].kind, dtInteger);
-        EXPECT_EQ(probe.values[0].integer, r.button);
+        EXPECT_EQ(Show(probe.values[0]), Show(Int(r.button)));
         if (r.log.size() == 2) {
             ASSERT_EQ(drag.Count(), 1);
             EXPECT_EQ(drag.seen[0].wParam, WPARAM(0xF012));
@@ -1052,13 +1067,7 @@ TEST_F(MainFormTest, RegistryPositionIsStoredOnlyAfterAShowAndRestoredAtTheNextF
     }
 
     // The next form is centred by Init and put back at its first show.
-    main.reset();
-    ResetShare();
-    TZKMainForm& next = MakeMain(withKey);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_EQ(BoxOf(H(next)), (Box{(cx - 400) / 2, (cy - 300) / 2, 400, 300}));
-    next.Run();
-    EXPECT_EQ(BoxOf(H(next)), (Box{31, 42, 433, 244}));
+    TZKMainForm& next = Reopen(withKey, Box{31, 42, 433, 244});
 
     // Later shows leave the form where the user put it.
     MoveWindow(H(next), 200, 210, 433, 244, TRUE);
@@ -1172,13 +1181,7 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
     ASSERT_NE(height, std::string::npos) << text;
     EXPECT_TRUE(section < left && left < top && top < width && width < height) << text;
 
-    main.reset();
-    ResetShare();
-    TZKMainForm& next = MakeMain(withKey);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_EQ(BoxOf(H(next)), (Box{(cx - 400) / 2, (cy - 300) / 2, 400, 300}));
-    next.Run();
-    EXPECT_EQ(BoxOf(H(next)), (Box{61, 72, 455, 266}));
+    Reopen(withKey, Box{61, 72, 455, 266});
 
     // A section with only some of the values keeps the rest as Init left them.
     main.reset();
@@ -1187,7 +1190,7 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
     TZKMainForm& partial =
         MakeMain([&](TZKMainForm& f) { f.PositionKey = ini.name + "\\Partial"; });
     partial.Run();
-    EXPECT_EQ(BoxOf(H(partial)), (Box{(cx - 400) / 2, 5, 400, 300}));
+    EXPECT_EQ(BoxOf(H(partial)), (Box{Centred().left, 5, 400, 300}));
 }
 
 // A form closed while minimised or maximised keeps the place it has when it

@@ -13,6 +13,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
 #include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Icon.h"
 
@@ -339,16 +340,12 @@ RECT PlacedRect(HWND w) {
 
 // The colour that covers most of a window on the screen.
 COLORREF MostPaintedColour(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
-    const int cx = r.right - r.left, cy = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    std::map<COLORREF, int> seen;
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) ++seen[GetPixel(screen, r.left + x, r.top + y)];
-    ReleaseDC(nullptr, screen);
-    return std::max_element(seen.begin(), seen.end(),
-                            [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::map<uint32_t, int> seen;
+    for (uint32_t p : ScreenPixels(w)) ++seen[p];
+    const uint32_t most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+    })->first;
+    return RGB(most >> 16, (most >> 8) & 0xFF, most & 0xFF);
 }
 
 // The background colour a parent's colour question gets for the window:
@@ -744,23 +741,9 @@ TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
 
 // The pixels, alpha included, of image `index` of a list, drawn on black.
 std::vector<uint32_t> ListPixels(HIMAGELIST list, int index, int size) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
-    GdiFlush();
-    std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size * size);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    return px;
+    MemDc m(size, size, 0);
+    ImageList_Draw(list, index, m.dc(), 0, 0, ILD_NORMAL);
+    return m.WithAlpha();
 }
 
 TEST(OwnedIcon, IsLoadIconsImageAsTheCallersOwn) {

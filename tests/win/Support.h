@@ -11,6 +11,15 @@
 #include "runtime/Share.h"
 #include "ui/Application.h"
 
+// An element's four placement properties in one call.
+template <class Element>
+void Place(Element& e, int32_t left, int32_t top, int32_t width, int32_t height) {
+    e.Left = left;
+    e.Top = top;
+    e.Width = width;
+    e.Height = height;
+}
+
 // Runs what is queued now, posted follow-ups included; the loop's own key
 // handling (Tab, Enter) sees each message first.
 inline void Drain() {

@@ -15,6 +15,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
 #include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
@@ -74,6 +75,13 @@ int CheckedOf(TZKToolBtn& b) {
     return d.integer;
 }
 
+// The bench's "No" / "Yes" check button: check mode 1 starts checked, 2 not.
+void NoYes(TZKToolBtn& e, uint8_t checkMode) {
+    e.CheckMode = checkMode;
+    e.Caption = "No";
+    e.CheckedCaption = "Yes";
+}
+
 // ---- input ----
 
 void SendToBar(TZKToolBtn& b, UINT msg, WPARAM keys, int x, int y) {
@@ -103,68 +111,13 @@ void RealClick(TZKToolBtn& b) { RealClick(ToScreen(b.ToolBar->Handle(), Centre(b
 
 // ---- icons and pixels ----
 
-// Pixels as a 32-bit DIB holds them: blue in the low byte.
-uint32_t Px(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
-// A top-down 32-bit DIB section selected into a memory DC.
-class MemDc {
-public:
-    MemDc(int w, int h, COLORREF fill) : w_(w), h_(h) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bmp_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        old_ = SelectObject(dc_, bmp_);
-        for (int i = 0; i < w * h; ++i) bits_[i] = Px(fill);
-    }
-    ~MemDc() {
-        SelectObject(dc_, old_);
-        DeleteObject(bmp_);
-        DeleteDC(dc_);
-    }
-    MemDc(const MemDc&) = delete;
-    MemDc& operator=(const MemDc&) = delete;
-
-    HDC dc() const { return dc_; }
-    uint32_t At(int x, int y) const {
-        GdiFlush();
-        return bits_[y * w_ + x] & 0xFFFFFF;
-    }
-    std::vector<uint32_t> Pixels() const {
-        GdiFlush();
-        std::vector<uint32_t> v(bits_, bits_ + w_ * h_);
-        for (uint32_t& p : v) p &= 0xFFFFFF;
-        return v;
-    }
-
-private:
-    int w_, h_;
-    HDC dc_;
-    HBITMAP bmp_;
-    HGDIOBJ old_;
-    uint32_t* bits_ = nullptr;
-};
-
 // An opaque n x n icon: colour a in the top-left and bottom-right quarters,
 // b in the others, so that a scaled copy is still easy to tell apart.
 class TestIcon {
 public:
     TestIcon(COLORREF a, COLORREF b, int n = 32) {
         HDC screen = GetDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = n;
-        bi.bmiHeader.biHeight = -n;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO bi = TopDown32(n, n);
         void* bits = nullptr;
         HBITMAP colour = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         auto* p = static_cast<uint32_t*>(bits);
@@ -288,10 +241,7 @@ protected:
         auto b = std::make_unique<TZKToolBtn>(form.get());
         StandardSettings(*b);
         NoSplitterSettings(*b);
-        b->Left = 20;
-        b->Top = 20;
-        b->Width = 135;
-        b->Height = 65;
+        Place(*b, 20, 20, 135, 65);
         b->TransparentBar = 1;
         b->Caption = "Push";
         b->IconSize = 24;
@@ -426,8 +376,7 @@ TEST_P(ToolBtnClicks, EachClickFiresOnceAndShowsTheNewState) {
         EXPECT_EQ(sink.clicks, n);
         // The element's own record, not a copy, with the state already taken.
         EXPECT_EQ(sink.data, &b->Data);
-        EXPECT_EQ(b->Data.kind, dtString);
-        EXPECT_EQ(b->Data.text, "Test");
+        EXPECT_EQ(Show(b->Data), Show(Str("Test")));
         EXPECT_EQ(sink.checkedAtClick, k.checked[n]);
         EXPECT_EQ(sink.textAtClick, k.texts[n]);
         EXPECT_EQ(ReadBar(*b).text, k.texts[n]);
@@ -481,9 +430,7 @@ TEST_F(ToolBtnWithSet, NullIconListChangesNothing) {
 TEST_F(ToolBtn, RealMouseClickTogglesOnceAndFocusesControl) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     sink.Link(*b);
     RealClick(*b);
@@ -503,9 +450,7 @@ TEST_F(ToolBtn, RealMouseClickTogglesOnceAndFocusesControl) {
 TEST_F(ToolBtnWithSet, SpaceTogglesOnKeyDownShowsOnKeyUpThenClicks) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
         e.ImageIndex = 1;
         e.CheckedImageIndex = 2;
         SetInt(e.Data, 10);
@@ -535,9 +480,7 @@ TEST_F(ToolBtnWithSet, SpaceTogglesOnKeyDownShowsOnKeyUpThenClicks) {
 TEST_F(ToolBtn, HeldSpaceTogglesOnEveryRepeatAndClicksOnce) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 1;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 1);
     });
     sink.Link(*b);
     b->Control->Focus();
@@ -623,9 +566,7 @@ TEST_F(ToolBtn, ArrowPressDropsDownWithoutTogglingAndTheReleaseOnlyEndsIt) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
         e.DropDown = 1;
-        e.CheckMode = 1;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 1);
     });
     sink.Link(*b);
     const RECT r = ItemRect(*b);
@@ -664,9 +605,7 @@ TEST_P(ToolBtnSwallow, BodyClickAfterADropDownShowsTheStateTheToolbarHolds) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
         e.DropDown = 1;
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
         e.ImageIndex = 1;
         e.CheckedImageIndex = 2;
     });
@@ -844,9 +783,7 @@ class ToolBtnEnable : public ToolBtn, public ::testing::WithParamInterface<Enabl
 TEST_P(ToolBtnEnable, OnlyTheIntegerZeroDisables) {
     const EnableCase& k = GetParam();
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     const int command = b->ToolBar->CommandOf(0);
     TData off = Int(0);
@@ -1056,9 +993,7 @@ TEST_F(ToolBtn, HeightFollowsTheButtonNotTheSchema) {
     auto b = Make([](TZKToolBtn& e) {
         e.Height = 65;
         e.CaptionLayout = 1;
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     auto itemHeight = [&] {
         const RECT r = ItemRect(*b);
@@ -1246,12 +1181,10 @@ TEST_F(ToolBtnPaint, OwnPaintingShowsThroughTheBarOnScreen) {
     ASSERT_EQ(form->currentControl, b->Control.get());
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpFor(100);
-    const POINT o = ToScreen(b->Control->Handle(), {0, 0});
-    MemDc m(135, 40, RGB(255, 0, 255));
-    HDC screen = GetDC(nullptr);
-    BitBlt(m.dc(), 0, 0, 135, 40, screen, o.x, o.y, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true), got = m.Pixels();
+    ASSERT_EQ(b->Control->Bounds().Width(), 135);
+    ASSERT_EQ(b->Control->Height(), 40);
+    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true),
+                                got = ScreenPixels(b->Control->Handle());
     int checked = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 135; ++x) {

@@ -151,17 +151,11 @@ class WinAnchors : public WinElement, public ::testing::WithParamInterface<Ancho
 TEST_P(WinAnchors, ParentResizeReplacesTheChild) {
     const AnchorCase& k = GetParam();
     TestElement parent(form.get());
-    parent.Left = 10;
-    parent.Top = 10;
-    parent.Width = 300;
-    parent.Height = 200;
+    Place(parent, 10, 10, 300, 200);
     parent.Init();
 
     TestElement child(parent.Control.get());
-    child.Left = 10;
-    child.Top = 20;
-    child.Width = 100;
-    child.Height = 50;
+    Place(child, 10, 20, 100, 50);
     child.AnchorLeft = k.left;
     child.AnchorTop = k.top;
     child.AnchorRight = k.right;
@@ -273,23 +267,14 @@ TEST_F(WinElement, MarginsAndSpacingPlaceTheAlignedChildren) {
 
 TEST_F(WinElement, FormElementReanchorsAndRepaintsItsChildren) {
     FormElement f;
-    f.Left = 60;
-    f.Top = 60;
-    f.Width = 300;
-    f.Height = 250;
+    Place(f, 60, 60, 300, 250);
     f.Init();
     TestElement child(f.Control.get());
-    child.Left = 10;
-    child.Top = 10;
-    child.Width = 100;
-    child.Height = 30;
+    Place(child, 10, 10, 100, 30);
     child.AnchorRight = 1;
     child.Init();
     TestElement still(f.Control.get());
-    still.Left = 10;
-    still.Top = 100;
-    still.Width = 40;
-    still.Height = 40;
+    Place(still, 10, 100, 40, 40);
     still.Init();
     PumpFor(30);
     ValidateRect(still.Control->Handle(), nullptr);
@@ -373,10 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
     FormElement f;
-    f.Left = 60;
-    f.Top = 60;
-    f.Width = 250;
-    f.Height = 200;
+    Place(f, 60, 60, 250, 200);
     f.MaxWidth = 320;
     f.MinHeight = 150;
     f.Init();
@@ -401,10 +383,7 @@ TEST_P(WinOwnSize, ZeroKeepsTheControlsOwnDimension) {
     const SizeCase& k = GetParam();
     TestElement e(form.get());
     e.Control->SetBounds(0, 0, 70, 40);
-    e.Left = 12;
-    e.Top = 14;
-    e.Width = k.width;
-    e.Height = k.height;
+    Place(e, 12, 14, k.width, k.height);
     e.Init();
     EXPECT_EQ(e.Control->Bounds(), R(12, 14, k.expectW, k.expectH));
 }
@@ -432,10 +411,7 @@ TEST_P(WinTabOrder, ElementTakesItsPlaceInTheFormsTabSequence) {
         others.back()->SetBounds(10 + 30 * i, 300, 20, 20);
     }
     TestElement e(form.get(), tabbed);  // -1 must take the tab stop away
-    e.Left = 10;
-    e.Top = 10;
-    e.Width = 20;
-    e.Height = 20;
+    Place(e, 10, 10, 20, 20);
     e.TabOrder = k.tabOrder;
     e.Init();
 
@@ -632,10 +608,7 @@ protected:
     void SetUp() override {
         WinElement::SetUp();
         e = std::make_unique<TestElement>(form.get());
-        e->Left = 40;
-        e->Top = 40;
-        e->Width = 120;
-        e->Height = 80;
+        Place(*e, 40, 40, 120, 80);
         e->Init();
         LinkAll(*e, rec);
         rec.source = e.get();
@@ -998,10 +971,7 @@ TEST_F(WinElement, InitFiresNothingIntoLinkedElementsUntilEventsAreEnabled) {
     TestElement e(form.get());
     LinkAll(e, rec);
     e.Control->SetBounds(0, 0, 10, 10);
-    e.Left = 20;
-    e.Top = 30;
-    e.Width = 90;
-    e.Height = 40;
+    Place(e, 20, 30, 90, 40);
     e.Init();
     e.Control->SetBounds(25, 35, 95, 45);
     e.Control->SetVisible(false);
@@ -1399,10 +1369,7 @@ TEST_F(WinElement, DestroyedElementFiresNothingIntoAnElementAlreadyGone) {
     GoneTarget::gone = false;
     GoneTarget::reachedAfterGone = 0;
     auto e = std::make_unique<TestElement>(form.get());
-    e->Left = 10;
-    e->Top = 10;
-    e->Width = 80;
-    e->Height = 40;
+    Place(*e, 10, 10, 80, 40);
     e->Init();
     auto target = std::make_unique<GoneTarget>();
     for (TEventPoint* p : {&e->onHide, &e->onResize, &e->onMove, &e->onKillFocus, &e->onSetFocus})
