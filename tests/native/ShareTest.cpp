@@ -243,15 +243,15 @@ TEST_F(ShareTest, DataToStrByKind) {
         TData value;
         std::string expected;
     } cases[] = {
-        {Int(0), "0"},
-        {Int(-2147483647 - 1), "-2147483648"},
-        {Int(123), "123"},
-        {Str(""), ""},
-        {Str(" 12ab"), " 12ab"},
-        {Kind(dtEmpty), ""},
-        {Kind(dtBitmap), ""},
-        {Kind(dtArray), ""},
-        {Kind(dtNoValue), ""},
+        {.value = Int(0), .expected = "0"},
+        {.value = Int(-2147483647 - 1), .expected = "-2147483648"},
+        {.value = Int(123), .expected = "123"},
+        {.value = Str(""), .expected = ""},
+        {.value = Str(" 12ab"), .expected = " 12ab"},
+        {.value = Kind(dtEmpty), .expected = ""},
+        {.value = Kind(dtBitmap), .expected = ""},
+        {.value = Kind(dtArray), .expected = ""},
+        {.value = Kind(dtNoValue), .expected = ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DataToStr(c.value), c.expected) << int(c.value.kind);
 
@@ -265,21 +265,37 @@ TEST_F(ShareTest, DataToStrByKind) {
 TEST_F(ShareTest, DataToIntByKind) {
     struct Case {
         const char* text;
-        int32_t expected;
+        int32_t expected = 0;
     } strings[] = {
-        {"12ab", 12},      {"-7", -7},    {"+8", 8},   {" 5", 0},
-        {"", 0},           {"-", 0},      {"abc", 0},  {"007", 7},
-        {"2147483647", 2147483647},       {"2147483648", -2147483647 - 1},  // wraps
-        {"4294967297", 1}, {"--1", 0},    {"1 2", 1},
+        {.text = "12ab", .expected = 12},
+        {.text = "-7", .expected = -7},
+        {.text = "+8", .expected = 8},
+        {.text = " 5", .expected = 0},
+        {.text = "", .expected = 0},
+        {.text = "-", .expected = 0},
+        {.text = "abc", .expected = 0},
+        {.text = "007", .expected = 7},
+        {.text = "2147483647", .expected = 2147483647},
+        {.text = "2147483648", .expected = -2147483647 - 1},  // wraps
+        {.text = "4294967297", .expected = 1},
+        {.text = "--1", .expected = 0},
+        {.text = "1 2", .expected = 1},
     };
     for (const Case& c : strings) EXPECT_EQ(DataToInt(Str(c.text)), c.expected) << c.text;
 
     struct RealCase {
-        double value;
-        int32_t expected;
+        double value = 0;
+        int32_t expected = 0;
     } reals[] = {
-        {2.5, 2},  {3.5, 4},   {-2.5, -2}, {-3.5, -4},         {0.49, 0},
-        {1.51, 2}, {4294967296.0 + 5, 5},  {-1.0, -1},         {2147483648.0, -2147483647 - 1},
+        {.value = 2.5, .expected = 2},
+        {.value = 3.5, .expected = 4},
+        {.value = -2.5, .expected = -2},
+        {.value = -3.5, .expected = -4},
+        {.value = 0.49, .expected = 0},
+        {.value = 1.51, .expected = 2},
+        {.value = 4294967296.0 + 5, .expected = 5},
+        {.value = -1.0, .expected = -1},
+        {.value = 2147483648.0, .expected = -2147483647 - 1},
     };
     for (const RealCase& c : reals) {
         TData r = Kind(dtReal);
@@ -485,9 +501,14 @@ TEST_F(ShareTest, ManyHandlersAddedWhileRunningAllRun) {
 
 TEST_F(ShareTest, FontSizeToHeight) {
     struct Case {
-        int dpi, points, height;
+        int dpi = 0, points = 0, height = 0;
     } cases[] = {
-        {96, 8, -11}, {96, 10, -13}, {96, 12, -16}, {96, 0, 0}, {120, 8, -13}, {144, 9, -18},
+        {.dpi = 96, .points = 8, .height = -11},
+        {.dpi = 96, .points = 10, .height = -13},
+        {.dpi = 96, .points = 12, .height = -16},
+        {.dpi = 96, .height = 0},
+        {.dpi = 120, .points = 8, .height = -13},
+        {.dpi = 144, .points = 9, .height = -18},
     };
     for (const Case& c : cases) {
         ScreenResolution = c.dpi;
@@ -499,16 +520,17 @@ TEST_F(ShareTest, FontSizeToHeight) {
 TEST_F(ShareTest, CutToken) {
     struct Case {
         const char* text;
-        char delimiter;
+        char delimiter = 0;
         const char* token;
         const char* rest;
     } cases[] = {
-        {"shell32.dll=143", '=', "shell32.dll", "143"},
-        {"abc", '=', "abc", "abc"},  // no delimiter: the text stays
-        {"shell32.dll=", '=', "shell32.dll", ""},
-        {"=5", '=', "", "5"},
-        {"a=b=c", '=', "a", "b=c"},
-        {"", '=', "", ""},
+        {.text = "shell32.dll=143", .delimiter = '=', .token = "shell32.dll", .rest = "143"},
+        // no delimiter: the text stays
+        {.text = "abc", .delimiter = '=', .token = "abc", .rest = "abc"},
+        {.text = "shell32.dll=", .delimiter = '=', .token = "shell32.dll", .rest = ""},
+        {.text = "=5", .delimiter = '=', .token = "", .rest = "5"},
+        {.text = "a=b=c", .delimiter = '=', .token = "a", .rest = "b=c"},
+        {.text = "", .delimiter = '=', .token = "", .rest = ""},
     };
     for (const Case& c : cases) {
         std::string text = c.text, token = "stale";

@@ -7,7 +7,7 @@ namespace {
 
 TEST(ToolBtnText, ComposedFromCheckModeDropDownAndCaptions) {
     struct Case {
-        uint8_t mode, dropDown;
+        uint8_t mode = 0, dropDown = 0;
         const char *caption, *checked, *text;
     } cases[] = {
         {0, 0, "Push", "Yes", "Push"},
@@ -29,23 +29,29 @@ TEST(ToolBtnText, ComposedFromCheckModeDropDownAndCaptions) {
 TEST(ToolbarText, MarksBecomeStyleAndState) {
     struct Case {
         const char* text;
-        bool separator;
-        uint8_t style, state;
+        bool separator = false;
+        uint8_t style = 0, state = 0;
         const char* rest;
     } cases[] = {
-        {"Push", false, kBtnsAutoSize, kStateEnabled, "Push"},
-        {"^Print", false, kBtnsAutoSize | kBtnsDropDown, kStateEnabled, "Print"},
-        {"-No", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled, "No"},
-        {"+Yes", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled | kStateChecked, "Yes"},
-        {"^+!G", false, kBtnsAutoSize | kBtnsDropDown | kBtnsCheck | kBtnsGroup,
-         kStateEnabled | kStateChecked, "G"},
-        {"!x", false, kBtnsAutoSize, kStateEnabled, "!x"},    // "!" only after a check mark
-        {"+^x", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled | kStateChecked, "^x"},  // order matters
-        {"-", true, 0, 0, ""},
-        {"^-", false, kBtnsAutoSize | kBtnsDropDown | kBtnsCheck, kStateEnabled, ""},
-        {" ", false, kBtnsAutoSize, kStateEnabled, ""},       // one blank: no text
-        {"  ", false, kBtnsAutoSize, kStateEnabled, "  "},
-        {"", false, kBtnsAutoSize, kStateEnabled, ""},
+        {.text = "Push", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "Push"},
+        {.text = "^Print", .style = kBtnsAutoSize | kBtnsDropDown, .state = kStateEnabled,
+         .rest = "Print"},
+        {.text = "-No", .style = kBtnsAutoSize | kBtnsCheck, .state = kStateEnabled, .rest = "No"},
+        {.text = "+Yes", .style = kBtnsAutoSize | kBtnsCheck,
+         .state = kStateEnabled | kStateChecked, .rest = "Yes"},
+        {.text = "^+!G", .style = kBtnsAutoSize | kBtnsDropDown | kBtnsCheck | kBtnsGroup,
+         .state = kStateEnabled | kStateChecked, .rest = "G"},
+        // "!" only after a check mark
+        {.text = "!x", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "!x"},
+        {.text = "+^x", .style = kBtnsAutoSize | kBtnsCheck, .state = kStateEnabled | kStateChecked,
+         .rest = "^x"},  // order matters
+        {.text = "-", .separator = true, .style = 0, .state = 0, .rest = ""},
+        {.text = "^-", .style = kBtnsAutoSize | kBtnsDropDown | kBtnsCheck, .state = kStateEnabled,
+         .rest = ""},
+        // one blank: no text
+        {.text = " ", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = ""},
+        {.text = "  ", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "  "},
+        {.text = "", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = ""},
     };
     for (const Case& c : cases) {
         TButtonSpec b = ParseButtonText(c.text);

@@ -272,10 +272,10 @@ TEST_F(PopupMenu, WithoutItemsPopupShowsNothingButStillCloses) {
         const char* name;
         std::vector<const char*> sets;  // SetItems calls before the Popup
     } cases[] = {
-        {"never set", {}},
-        {"empty text", {""}},
-        {"an empty first line", {"\r\nTest1"}},
-        {"emptied after items", {"Test1\r\nTest2", ""}},
+        {.name = "never set", .sets = {}},
+        {.name = "empty text", .sets = {""}},
+        {.name = "an empty first line", .sets = {"\r\nTest1"}},
+        {.name = "emptied after items", .sets = {"Test1\r\nTest2", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,14 +297,17 @@ TEST_F(PopupMenu, AChoiceReportsCaptionThenPreOrderPositionAndClosesOnce) {
         const char* items;
         std::vector<WPARAM> keys;
         const char* text;
-        int position;
+        int position = 0;
     } cases[] = {
-        {"Test1\r\nTest2\r\nTest3", {VK_DOWN, VK_DOWN, VK_RETURN}, "Test2", 1},
+        {.items = "Test1\r\nTest2\r\nTest3", .keys = {VK_DOWN, VK_DOWN, VK_RETURN}, .text = "Test2",
+         .position = 1},
         // A0 -1 B2 B1:3 B2:4 C5: separators and submenu items count.
-        {"A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, "C", 5},
-        {"A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
-         "B2", 4},
-        {"+Check\r\n+!Radio", {VK_DOWN, VK_DOWN, VK_RETURN}, "Radio", 1},
+        {.items = "A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC",
+         .keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, .text = "C", .position = 5},
+        {.items = "A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC",
+         .keys = {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, .text = "B2", .position = 4},
+        {.items = "+Check\r\n+!Radio", .keys = {VK_DOWN, VK_DOWN, VK_RETURN}, .text = "Radio",
+         .position = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
@@ -561,14 +564,14 @@ protected:
 TEST_F(PushButton, StyleIsTheButtonsOwnWhateverTheDefault) {
     struct Case {
         const char* name;
-        uint8_t split, def, showIcon;
-        DWORD style;
+        uint8_t split = 0, def = 0, showIcon = 0;
+        DWORD style = 0;
     } cases[] = {
-        {"plain", 0, 0, 0, 0x50013002},
-        {"plain default", 0, 1, 0, 0x50013002},
-        {"plain with icon", 0, 0, 1, 0x50013042},
-        {"split", 1, 0, 0, 0x5003000C},
-        {"split default", 1, 1, 0, 0x5003000C},
+        {.name = "plain", .style = 0x50013002},
+        {.name = "plain default", .def = 1, .style = 0x50013002},
+        {.name = "plain with icon", .showIcon = 1, .style = 0x50013042},
+        {.name = "split", .split = 1, .style = 0x5003000C},
+        {.name = "split default", .split = 1, .def = 1, .style = 0x5003000C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -595,12 +598,12 @@ TEST_F(PushButton, ClickSendsACopyOfData) {
     struct Case {
         const char* name;
         TData data;
-        bool real;
+        bool real = false;
     } cases[] = {
-        {"never set", TData(), false},
-        {"integer", Int(10), false},
-        {"string", Str("Test"), false},
-        {"string, real click", Str("Test"), true},
+        {.name = "never set", .data = TData()},
+        {.name = "integer", .data = Int(10)},
+        {.name = "string", .data = Str("Test")},
+        {.name = "string, real click", .data = Str("Test"), .real = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,12 +626,16 @@ TEST_F(PushButton, ClickSendsACopyOfData) {
 
 TEST_F(PushButton, SplitPartIsTheRightmostNineteenPixelsAboveTheBottom) {
     struct Case {
-        UINT msg;
-        int dx, y;  // released at x = Width - dx
-        bool drops;
+        UINT msg = 0;
+        int dx = 0, y = 0;  // released at x = Width - dx
+        bool drops = false;
     } cases[] = {
-        {WM_LBUTTONUP, 20, 5, false}, {WM_LBUTTONUP, 19, 5, true}, {WM_LBUTTONUP, 1, 25, true},
-        {WM_LBUTTONUP, 1, 26, false}, {WM_RBUTTONUP, 10, 5, true}, {WM_MBUTTONUP, 10, 5, true},
+        {.msg = WM_LBUTTONUP, .dx = 20, .y = 5},
+        {.msg = WM_LBUTTONUP, .dx = 19, .y = 5, .drops = true},
+        {.msg = WM_LBUTTONUP, .dx = 1, .y = 25, .drops = true},
+        {.msg = WM_LBUTTONUP, .dx = 1, .y = 26},
+        {.msg = WM_RBUTTONUP, .dx = 10, .y = 5, .drops = true},
+        {.msg = WM_MBUTTONUP, .dx = 10, .y = 5, .drops = true},
     };
     for (uint8_t split : {1, 0}) {
         Probe p;
@@ -685,9 +692,9 @@ TEST_F(PushButton, IconsOwnOrFromTheShellLibraryGoWithTheElement) {
 
     struct Case {
         const char* name;
-        uint8_t showIcon;
-        int32_t shellIndex;
-        bool iconStyle;
+        uint8_t showIcon = 0;
+        int32_t shellIndex = 0;
+        bool iconStyle = false;
         enum { None, Own, Shell } shows;
     } cases[] = {
         {"caption only", 0, -1, false, Case::None},
@@ -763,18 +770,25 @@ TEST(DoData, SendsTheLinkedAnswerElseItsDataElseEmpty) {
     EnableEvents();
     struct Case {
         const char* name;
-        bool linked;
+        bool linked = false;
         TData answer, own, sent;
         const char* got;
     } cases[] = {
-        {"linked read", true, Int(7), Str("own"), Int(5), "7"},
-        {"linked read without a value", true, [] { TData d; d.kind = dtNoValue; return d; }(),
-         Str("own"), Int(5), "'own'"},
-        {"own data, integer sent", false, TData(), Str("own"), Int(5), "'own'"},
-        {"own data, string sent", false, TData(), Str("own"), Str("in"), "'own'"},
-        {"own data, nothing sent", false, TData(), Int(-3), TData(), "-3"},
-        {"nothing, integer sent", false, TData(), TData(), Int(5), "()"},
-        {"nothing, string sent", false, TData(), TData(), Str("in"), "()"},
+        {.name = "linked read", .linked = true, .answer = Int(7), .own = Str("own"), .sent = Int(5),
+         .got = "7"},
+        {.name = "linked read without a value", .linked = true,
+         .answer = Kind(dtNoValue), .own = Str("own"),
+         .sent = Int(5), .got = "'own'"},
+        {.name = "own data, integer sent", .answer = TData(), .own = Str("own"), .sent = Int(5),
+         .got = "'own'"},
+        {.name = "own data, string sent", .answer = TData(), .own = Str("own"), .sent = Str("in"),
+         .got = "'own'"},
+        {.name = "own data, nothing sent", .answer = TData(), .own = Int(-3), .sent = TData(),
+         .got = "-3"},
+        {.name = "nothing, integer sent", .answer = TData(), .own = TData(), .sent = Int(5),
+         .got = "()"},
+        {.name = "nothing, string sent", .answer = TData(), .own = TData(), .sent = Str("in"),
+         .got = "()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -824,14 +838,16 @@ TEST_F(Elements, CheckBoxZeroChecksAnythingElseUnchecks) {
 TEST_F(Elements, CheckBoxClickFiresOnCheckThenOnChangeWithTheStateReadAnew) {
     struct Case {
         const char* name;
-        bool real;
-        bool receiverFlips;
+        bool real = false;
+        bool receiverFlips = false;
         Log first, second;
     } cases[] = {
-        {"message", false, false, {"check=0", "change=0"}, {"check=1", "change=1"}},
-        {"real click", true, false, {"check=0", "change=0"}, {"check=1", "change=1"}},
+        {.name = "message", .first = {"check=0", "change=0"}, .second = {"check=1", "change=1"}},
+        {.name = "real click", .real = true, .first = {"check=0", "change=0"},
+         .second = {"check=1", "change=1"}},
         // The receiver of onCheck checks the box again: onChange sees that.
-        {"onCheck changes the box", false, true, {"check=0", "change=1"}, {"check=0", "change=1"}},
+        {.name = "onCheck changes the box", .receiverFlips = true, .first = {"check=0", "change=1"},
+         .second = {"check=0", "change=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -913,12 +929,12 @@ TEST_F(Label, SetTextShowsTheValueOrWhatTheLinkedSourceAnswers) {
         const TData* answer;  // null: TextSource unlinked
         const char* shown;
     } cases[] = {
-        {Int(1), nullptr, "1"},
-        {Int(-42), nullptr, "-42"},
-        {TData(), nullptr, ""},
-        {Str("Screen clear"), nullptr, "Screen clear"},
-        {Int(1), &answer, "from the source"},
-        {Int(1), &noValue, "1"},
+        {.value = Int(1), .answer = nullptr, .shown = "1"},
+        {.value = Int(-42), .answer = nullptr, .shown = "-42"},
+        {.value = TData(), .answer = nullptr, .shown = ""},
+        {.value = Str("Screen clear"), .answer = nullptr, .shown = "Screen clear"},
+        {.value = Int(1), .answer = &answer, .shown = "from the source"},
+        {.value = Int(1), .answer = &noValue, .shown = "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Show(c.value) + (c.answer ? " / " + Show(*c.answer) : ""));
@@ -968,16 +984,19 @@ struct MouseSeen {
 TEST_F(Label, HoverChangesColourAndUnderlineOnlyWhenAskedTo) {
     struct Case {
         const char* name;
-        uint32_t hoverColor;
-        uint8_t underline;
-        COLORREF inside;
-        bool underlinedInside;
+        uint32_t hoverColor = 0;
+        uint8_t underline = 0;
+        COLORREF inside = 0;
+        bool underlinedInside = false;
         Log events;
     } cases[] = {
-        {"no hover", 0, 0, RGB(0, 255, 0), false, {}},
-        {"colour", 0x0000FF, 0, RGB(255, 0, 0), false, {"enter=()", "leave=()"}},
-        {"underline", 0, 1, RGB(0, 255, 0), true, {"enter=()", "leave=()"}},
-        {"both", 0xFF0000, 1, RGB(0, 0, 255), true, {"enter=()", "leave=()"}},
+        {.name = "no hover", .inside = RGB(0, 255, 0), .events = {}},
+        {.name = "colour", .hoverColor = 0x0000FF, .inside = RGB(255, 0, 0),
+         .events = {"enter=()", "leave=()"}},
+        {.name = "underline", .underline = 1, .inside = RGB(0, 255, 0), .underlinedInside = true,
+         .events = {"enter=()", "leave=()"}},
+        {.name = "both", .hoverColor = 0xFF0000, .underline = 1, .inside = RGB(0, 0, 255),
+         .underlinedInside = true, .events = {"enter=()", "leave=()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -291,13 +291,20 @@ TEST_F(MainFormTest, FollowerThatOutlivesTheMainFormLeavesNoStaleHandle) {
 // ---- set-up operations ----
 
 struct BorderRow {
-    int n;
-    DWORD style, ex;
+    int n = 0;
+    DWORD style = 0, ex = 0;
 };
 const BorderRow kBorderRows[] = {
-    {0, 0, 0},           {1, 0xC20000, 0},    {2, 0xC70000, 0},     {3, 0xC00000, 0x100},
-    {4, 0xC00000, 0x80}, {5, 0xC40000, 0x80}, {6, 0, 0x1},          {7, 0x40000, 0x80},
-    {8, 0, 0x201},       {9, 0x40000, 0x200},
+    {.n = 0, .style = 0, .ex = 0},
+    {.n = 1, .style = 0xC20000, .ex = 0},
+    {.n = 2, .style = 0xC70000, .ex = 0},
+    {.n = 3, .style = 0xC00000, .ex = 0x100},
+    {.n = 4, .style = 0xC00000, .ex = 0x80},
+    {.n = 5, .style = 0xC40000, .ex = 0x80},
+    {.n = 6, .style = 0, .ex = 0x1},
+    {.n = 7, .style = 0x40000, .ex = 0x80},
+    {.n = 8, .style = 0, .ex = 0x201},
+    {.n = 9, .style = 0x40000, .ex = 0x200},
 };
 
 TEST_F(MainFormTest, BorderStyleReplacesFrameBitsAndLeavesTheRest) {
@@ -568,14 +575,16 @@ TEST_F(MainFormTest, EventsAreInertUntilRun) {
 }
 
 struct StateRow {
-    uint8_t state;
-    bool iconic, zoomed;
+    uint8_t state = 0;
+    bool iconic = false, zoomed = false;
 };
 
 TEST_F(MainFormTest, WindowStateIsAppliedAtTheFirstShowOnly) {
     for (const StateRow& r :
-         {StateRow{0, false, false}, StateRow{1, true, false}, StateRow{2, false, true},
-          StateRow{3, false, false}}) {
+         {StateRow{.state = 0},
+          StateRow{.state = 1, .iconic = true},
+          StateRow{.state = 2, .zoomed = true},
+          StateRow{.state = 3}}) {
         SCOPED_TRACE(int(r.state));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.WindowState = r.state; });
         EXPECT_FALSE(IsIconic(H(m)) || IsZoomed(H(m))) << "applied before the show";
@@ -732,11 +741,11 @@ TEST_F(MainFormTest, SessionEndAsksEndSessionQuery) {
 
 struct CloseCase {
     const char* name;
-    bool linked;
-    int32_t answer;
-    LPARAM lParam;
-    bool closes;
-    int asked;
+    bool linked = false;
+    int32_t answer = 0;
+    LPARAM lParam = 0;
+    bool closes = false;
+    int asked = 0;
 };
 
 class MainFormClose : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -759,11 +768,12 @@ TEST_P(MainFormClose, CloseQueryDecides) {
 }
 
 const CloseCase kCloseCases[] = {
-    {"Refused", true, 1, 0, false, 1},
-    {"RefusedByAnyNonZero", true, -7, 0, false, 1},
-    {"Allowed", true, 0, 0, true, 1},
-    {"Unlinked", false, 0, 0, true, 0},
-    {"LParamOneSkipsTheQuery", true, 1, 1, true, 0},
+    {.name = "Refused", .linked = true, .answer = 1, .asked = 1},
+    {.name = "RefusedByAnyNonZero", .linked = true, .answer = -7, .asked = 1},
+    {.name = "Allowed", .linked = true, .answer = 0, .closes = true, .asked = 1},
+    {.name = "Unlinked", .answer = 0, .closes = true, .asked = 0},
+    {.name = "LParamOneSkipsTheQuery", .linked = true, .answer = 1, .lParam = 1, .closes = true,
+     .asked = 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MainFormClose, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& i) { return i.param.name; });
@@ -1054,8 +1064,11 @@ TEST_F(MainFormTest, RegistryPositionIsStoredOnlyAfterAShowAndRestoredAtTheNextF
     ASSERT_TRUE(key.Exists());
     const struct {
         const char* name;
-        int32_t value;
-    } stored[] = {{"Left", 31}, {"Top", 42}, {"Height", 244}, {"Width", 433}};
+        int32_t value = 0;
+    } stored[] = {{.name = "Left", .value = 31},
+                  {.name = "Top", .value = 42},
+                  {.name = "Height", .value = 244},
+                  {.name = "Width", .value = 433}};
     for (const auto& s : stored) {
         SCOPED_TRACE(s.name);
         std::vector<BYTE> data;

@@ -283,12 +283,12 @@ protected:
 
 struct TextCase {
     const char* name;
-    uint8_t checkMode, dropDown;
+    uint8_t checkMode = 0, dropDown = 0;
     const char* caption;
     const char* checkedCaption;
     const char* composed;  // the element's button text
-    bool separator;
-    bool checkStyle, dropStyle, checked;
+    bool separator = false;
+    bool checkStyle = false, dropStyle = false, checked = false;
     const char* shown;     // the text the toolbar shows
 };
 
@@ -320,19 +320,37 @@ TEST_P(ToolBtnText, MarkedTextBecomesTheToolbarButton) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnText,
     ::testing::Values(
-        TextCase{"Plain", 0, 0, "Print image", "Yes", "Print image", false, false, false, false, "Print image"},
-        TextCase{"CheckedWithSecondCaption", 1, 0, "No", "Yes", "+Yes", false, true, false, true, "Yes"},
-        TextCase{"CheckedWithoutSecondCaption", 1, 0, "No", "", "+No", false, true, false, true, "No"},
-        TextCase{"UncheckedIgnoresSecondCaption", 2, 0, "No", "Yes", "-No", false, true, false, false, "No"},
-        TextCase{"UncheckedWithoutSecondCaption", 2, 0, "No", "", "-No", false, true, false, false, "No"},
-        TextCase{"DropDownPlain", 0, 1, "Seting", "", "^Seting", false, false, true, false, "Seting"},
-        TextCase{"DropDownCheckedMarksInOrder", 1, 1, "Setings folder", "", "^+Setings folder", false, true, true, true, "Setings folder"},
-        TextCase{"DropDownUnchecked", 2, 1, "No", "Yes", "^-No", false, true, true, false, "No"},
-        TextCase{"DashCaptionIsASeparator", 0, 0, "-", "", "-", true, false, false, false, ""},
-        TextCase{"EmptyUncheckedCaptionIsASeparator", 2, 0, "", "", "-", true, false, false, false, ""},
-        TextCase{"DashAfterDropDownMarkIsACheckButton", 0, 1, "-", "", "^-", false, true, true, false, ""},
-        TextCase{"OneBlankIsNoText", 0, 0, " ", "", " ", false, false, false, false, ""},
-        TextCase{"TwoBlanksStayText", 0, 0, "  ", "", "  ", false, false, false, false, "  "}),
+        TextCase{.name = "Plain", .caption = "Print image", .checkedCaption = "Yes",
+                 .composed = "Print image", .shown = "Print image"},
+        TextCase{.name = "CheckedWithSecondCaption", .checkMode = 1, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "+Yes", .checkStyle = true, .checked = true,
+                 .shown = "Yes"},
+        TextCase{.name = "CheckedWithoutSecondCaption", .checkMode = 1, .caption = "No",
+                 .checkedCaption = "", .composed = "+No", .checkStyle = true, .checked = true,
+                 .shown = "No"},
+        TextCase{.name = "UncheckedIgnoresSecondCaption", .checkMode = 2, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "-No", .checkStyle = true, .shown = "No"},
+        TextCase{.name = "UncheckedWithoutSecondCaption", .checkMode = 2, .caption = "No",
+                 .checkedCaption = "", .composed = "-No", .checkStyle = true, .shown = "No"},
+        TextCase{.name = "DropDownPlain", .dropDown = 1, .caption = "Seting", .checkedCaption = "",
+                 .composed = "^Seting", .dropStyle = true, .shown = "Seting"},
+        TextCase{.name = "DropDownCheckedMarksInOrder", .checkMode = 1, .dropDown = 1,
+                 .caption = "Setings folder", .checkedCaption = "", .composed = "^+Setings folder",
+                 .checkStyle = true, .dropStyle = true, .checked = true, .shown = "Setings folder"},
+        TextCase{.name = "DropDownUnchecked", .checkMode = 2, .dropDown = 1, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "^-No", .checkStyle = true, .dropStyle = true,
+                 .shown = "No"},
+        TextCase{.name = "DashCaptionIsASeparator", .caption = "-", .checkedCaption = "",
+                 .composed = "-", .separator = true, .shown = ""},
+        TextCase{.name = "EmptyUncheckedCaptionIsASeparator", .checkMode = 2, .caption = "",
+                 .checkedCaption = "", .composed = "-", .separator = true, .shown = ""},
+        TextCase{.name = "DashAfterDropDownMarkIsACheckButton", .dropDown = 1, .caption = "-",
+                 .checkedCaption = "", .composed = "^-", .checkStyle = true, .dropStyle = true,
+                 .shown = ""},
+        TextCase{.name = "OneBlankIsNoText", .caption = " ", .checkedCaption = "", .composed = " ",
+                 .shown = ""},
+        TextCase{.name = "TwoBlanksStayText", .caption = "  ", .checkedCaption = "",
+                 .composed = "  ", .shown = "  "}),
     [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtn, CheckModeAboveTwoMakesNoButton) {
@@ -349,7 +367,7 @@ TEST_F(ToolBtn, CheckModeAboveTwoMakesNoButton) {
 
 struct ClickCase {
     const char* name;
-    uint8_t checkMode;
+    uint8_t checkMode = 0;
     const char* caption;
     const char* checkedCaption;
     const char* texts[3];  // at start, after one click, after two
@@ -388,10 +406,14 @@ TEST_P(ToolBtnClicks, EachClickFiresOnceAndShowsTheNewState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnClicks,
     ::testing::Values(
-        ClickCase{"UncheckedNoYes", 2, "No", "Yes", {"No", "Yes", "No"}, {0, 1, 0}},
-        ClickCase{"CheckedNoYes", 1, "No", "Yes", {"Yes", "No", "Yes"}, {1, 0, 1}},
-        ClickCase{"CheckedOneCaption", 1, "Push", "", {"Push", "Push", "Push"}, {1, 0, 1}},
-        ClickCase{"PlainNeverChecks", 0, "No", "Yes", {"No", "No", "No"}, {0, 0, 0}}),
+        ClickCase{.name = "UncheckedNoYes", .checkMode = 2, .caption = "No",
+                  .checkedCaption = "Yes", .texts = {"No", "Yes", "No"}, .checked = {0, 1, 0}},
+        ClickCase{.name = "CheckedNoYes", .checkMode = 1, .caption = "No", .checkedCaption = "Yes",
+                  .texts = {"Yes", "No", "Yes"}, .checked = {1, 0, 1}},
+        ClickCase{.name = "CheckedOneCaption", .checkMode = 1, .caption = "Push",
+                  .checkedCaption = "", .texts = {"Push", "Push", "Push"}, .checked = {1, 0, 1}},
+        ClickCase{.name = "PlainNeverChecks", .caption = "No", .checkedCaption = "Yes",
+                  .texts = {"No", "No", "No"}, .checked = {0, 0, 0}}),
     [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtnWithSet, ImageFollowsTheStateFromTheSecondToggle) {
@@ -594,8 +616,8 @@ TEST_F(ToolBtn, ArrowPressDropsDownWithoutTogglingAndTheReleaseOnlyEndsIt) {
 // caption and image must show what the toolbar then holds.
 struct SwallowCase {
     const char* name;
-    bool arrow;     // dropped down by a press on the arrow, released off it
-    bool realClick; // the body click through the X server, else as messages
+    bool arrow = false;     // dropped down by a press on the arrow, released off it
+    bool realClick = false; // the body click through the X server, else as messages
 };
 
 class ToolBtnSwallow : public ToolBtnWithSet, public ::testing::WithParamInterface<SwallowCase> {};
@@ -650,9 +672,9 @@ TEST_P(ToolBtnSwallow, BodyClickAfterADropDownShowsTheStateTheToolbarHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnSwallow,
-    ::testing::Values(SwallowCase{"DownKeyThenMessages", false, false},
-                      SwallowCase{"DownKeyThenRealClick", false, true},
-                      SwallowCase{"ArrowThenMessages", true, false}),
+    ::testing::Values(SwallowCase{.name = "DownKeyThenMessages"},
+                      SwallowCase{.name = "DownKeyThenRealClick", .realClick = true},
+                      SwallowCase{.name = "ArrowThenMessages", .arrow = true}),
     [](const ::testing::TestParamInfo<SwallowCase>& i) { return std::string(i.param.name); });
 
 // =====================================================================
@@ -664,8 +686,8 @@ enum class Release { RightClick, DragOff, RealRightClick, RealDragOff };
 struct ReleaseCase {
     const char* name;
     Release how;
-    uint8_t checkMode;
-    int firstImage;  // what the button shows before the release
+    uint8_t checkMode = 0;
+    int firstImage = 0;  // what the button shows before the release
 };
 
 class ToolBtnRelease : public ToolBtnWithSet, public ::testing::WithParamInterface<ReleaseCase> {
@@ -758,14 +780,20 @@ TEST_P(ToolBtnRelease, CaptionAndImageStayAsTheStateIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnRelease,
-    ::testing::Values(ReleaseCase{"RightClick", Release::RightClick, 2, 1},
-                      ReleaseCase{"DragOff", Release::DragOff, 2, 1},
-                      ReleaseCase{"RealRightClick", Release::RealRightClick, 2, 1},
-                      ReleaseCase{"RealDragOff", Release::RealDragOff, 2, 1},
+    ::testing::Values(ReleaseCase{.name = "RightClick", .how = Release::RightClick, .checkMode = 2,
+                                  .firstImage = 1},
+                      ReleaseCase{.name = "DragOff", .how = Release::DragOff, .checkMode = 2,
+                                  .firstImage = 1},
+                      ReleaseCase{.name = "RealRightClick", .how = Release::RealRightClick,
+                                  .checkMode = 2, .firstImage = 1},
+                      ReleaseCase{.name = "RealDragOff", .how = Release::RealDragOff,
+                                  .checkMode = 2, .firstImage = 1},
                       // Starts checked with ImageIndex shown: a release that
                       // is no click must not "correct" that image either.
-                      ReleaseCase{"RightClickOnCheckedStart", Release::RightClick, 1, 1},
-                      ReleaseCase{"DragOffOnCheckedStart", Release::DragOff, 1, 1}),
+                      ReleaseCase{.name = "RightClickOnCheckedStart", .how = Release::RightClick,
+                                  .checkMode = 1, .firstImage = 1},
+                      ReleaseCase{.name = "DragOffOnCheckedStart", .how = Release::DragOff,
+                                  .checkMode = 1, .firstImage = 1}),
     [](const ::testing::TestParamInfo<ReleaseCase>& i) { return std::string(i.param.name); });
 
 // =====================================================================
@@ -819,7 +847,7 @@ TEST_F(ToolBtnWithSet, SetImageShowsTheIndexOfAnyValue) {
     b->SetIconList(set.IconListRef());
     struct {
         TData value;
-        int image;
+        int image = 0;
     } const cases[] = {
         {.value = Str("2"), .image = 2},
         {.value = Empty(), .image = 0},
@@ -840,9 +868,11 @@ TEST_F(ToolBtnWithSet, SetImageShowsTheIndexOfAnyValue) {
 
 TEST_F(ToolBtn, GetCheckedAnswersTheToolbarsState) {
     const struct {
-        uint8_t checkMode;
-        int checked;
-    } cases[] = {{1, 1}, {2, 0}, {0, 0}};
+        uint8_t checkMode = 0;
+        int checked = 0;
+    } cases[] = {{.checkMode = 1, .checked = 1},
+                 {.checkMode = 2, .checked = 0},
+                 {.checkMode = 0, .checked = 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.checkMode);
         auto b = Make([&](TZKToolBtn& e) { e.CheckMode = c.checkMode; });
@@ -860,7 +890,7 @@ TEST_F(ToolBtn, GetCheckedAnswersTheToolbarsState) {
 struct SourceCase {
     const char* name;
     const char* source;
-    int shellIndex;  // the icon expected in the list
+    int shellIndex = 0;  // the icon expected in the list
 };
 
 class ToolBtnIconSource : public ToolBtn, public ::testing::WithParamInterface<SourceCase> {};
@@ -890,10 +920,12 @@ TEST_P(ToolBtnIconSource, ModuleIconFillsTheOwnList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnIconSource,
-    ::testing::Values(SourceCase{"NameAndIndex", "shell32.dll=143", 143},
-                      SourceCase{"NameOnly", "shell32.dll", 0},
-                      SourceCase{"EmptyIndex", "shell32.dll=", 0},
-                      SourceCase{"IndexWithTrailingText", "shell32.dll=141x", 141}),
+    ::testing::Values(SourceCase{.name = "NameAndIndex", .source = "shell32.dll=143",
+                                 .shellIndex = 143},
+                      SourceCase{.name = "NameOnly", .source = "shell32.dll", .shellIndex = 0},
+                      SourceCase{.name = "EmptyIndex", .source = "shell32.dll=", .shellIndex = 0},
+                      SourceCase{.name = "IndexWithTrailingText", .source = "shell32.dll=141x",
+                                 .shellIndex = 141}),
     [](const ::testing::TestParamInfo<SourceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
@@ -905,10 +937,10 @@ TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
         HICON icon;
         std::string source;
     } cases[] = {
-        {"OKRA", LoadIconA(GetModuleHandleA(nullptr), "OKRA"), ""},
-        {"MissingModule", nullptr, "nosuchmodule.dll=3"},
-        {"MissingIndex", nullptr, "shell32.dll=1000"},
-        {"NotAnIconFile", nullptr, ini + "=0"},
+        {.name = "OKRA", .icon = LoadIconA(GetModuleHandleA(nullptr), "OKRA"), .source = ""},
+        {.name = "MissingModule", .icon = nullptr, .source = "nosuchmodule.dll=3"},
+        {.name = "MissingIndex", .icon = nullptr, .source = "shell32.dll=1000"},
+        {.name = "NotAnIconFile", .icon = nullptr, .source = ini + "=0"},
     };
     ASSERT_EQ(cases[0].icon, nullptr);
     const int lists = LiveHandles(HandleKind::ImageList);
@@ -931,10 +963,12 @@ TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
 
 TEST_F(ToolBtn, IconSizeShapesTheOwnList) {
     const struct {
-        int32_t size;
-        int edge;
-        uint32_t color;
-    } cases[] = {{0, 32, 0xFFFFFF}, {24, 24, 0xC0DCC0}, {48, 48, 0xFF00000F}};
+        int32_t size = 0;
+        int edge = 0;
+        uint32_t color = 0;
+    } cases[] = {{.size = 0, .edge = 32, .color = 0xFFFFFF},
+                 {.size = 24, .edge = 24, .color = 0xC0DCC0},
+                 {.size = 48, .edge = 48, .color = 0xFF00000F}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         TestIcon icon(RGB(10, 20, 30), RGB(200, 100, 50));
@@ -1032,9 +1066,11 @@ TEST_F(ToolBtn, HeightFollowsTheButtonNotTheSchema) {
 
 TEST_F(ToolBtn, StylesAreReplacedWholeByCaptionLayout) {
     const struct {
-        uint8_t layout, transparentBar;
-        DWORD style, exStyle;
-    } cases[] = {{0, 1, 0x56001948, WS_EX_CONTROLPARENT}, {1, 0, 0x50000921, WS_EX_NOPARENTNOTIFY}};
+        uint8_t layout = 0, transparentBar = 0;
+        DWORD style = 0, exStyle = 0;
+    } cases[] = {{.layout = 0, .transparentBar = 1, .style = 0x56001948,
+                  .exStyle = WS_EX_CONTROLPARENT},
+                 {.layout = 1, .style = 0x50000921, .exStyle = WS_EX_NOPARENTNOTIFY}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
         auto b = Make([&](TZKToolBtn& e) {
@@ -1199,12 +1235,12 @@ TEST_F(ToolBtnPaint, OwnPaintingShowsThroughTheBarOnScreen) {
 TEST_F(ToolBtnPaint, NoFrameUnlessCurrentEnabledAndInTabOrder) {
     const struct {
         const char* name;
-        int32_t tabOrder;
-        bool disable, focus;
+        int32_t tabOrder = 0;
+        bool disable = false, focus = false;
     } cases[] = {
-        {"NotCurrent", 0, false, false},
-        {"OutOfTabOrder", -1, false, true},
-        {"Disabled", 0, true, true},
+        {.name = "NotCurrent"},
+        {.name = "OutOfTabOrder", .tabOrder = -1, .focus = true},
+        {.name = "Disabled", .disable = true, .focus = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
