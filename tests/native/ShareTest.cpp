@@ -48,17 +48,16 @@ protected:
     void TearDown() override { ResetShare(); }
 };
 
-TEventPoint Linked(Probe& p, uint16_t index = 0) {
+// A point linked to one of the probe's methods.
+template <void (Probe::*Method)(TData&, uint16_t)>
+TEventPoint To(Probe& p, uint16_t index = 0) {
     TEventPoint point;
-    BindPoint<&Probe::In>(index, point, &p);
+    BindPoint<Method>(index, point, &p);
     return point;
 }
 
-TEventPoint Reader(Probe& p, uint16_t index = 0) {
-    TEventPoint point;
-    BindPoint<&Probe::Read>(index, point, &p);
-    return point;
-}
+TEventPoint Linked(Probe& p, uint16_t index = 0) { return To<&Probe::In>(p, index); }
+TEventPoint Reader(Probe& p, uint16_t index = 0) { return To<&Probe::Read>(p, index); }
 
 // ---------------------------------------------------------------- dispatch
 
@@ -120,8 +119,7 @@ TEST_F(ShareTest, UnlinkedAndLowCodePointsSwallowEvents) {
 TEST_F(ShareTest, FireRefKeepsReceiverChangesFireCopyDoesNot) {
     EnableEvents();
     Probe target;
-    TEventPoint point;
-    BindPoint<&Probe::Overwrite>(0, point, &target);
+    TEventPoint point = To<&Probe::Overwrite>(target);
 
     TData mine = Int(1);
     FireCopy(point, mine);
@@ -138,8 +136,7 @@ TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
     sink.name = "sink";
     relay.log.clear();
     BindPoint<&Probe::In>(9, relay.onOut, &sink);
-    TEventPoint start;
-    BindPoint<&Probe::Relay>(0, start, &relay);
+    TEventPoint start = To<&Probe::Relay>(relay);
 
     TData v = Int(10);
     FireRef(start, v);
@@ -156,8 +153,7 @@ TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
 TEST_F(ShareTest, PassOnToAnUnlinkedPointEndsTheChainQuietly) {
     EnableEvents();
     Probe relay;
-    TEventPoint start;
-    BindPoint<&Probe::Relay>(0, start, &relay);
+    TEventPoint start = To<&Probe::Relay>(relay);
     TData v = Int(1);
     FireRef(start, v);
     EXPECT_EQ(Show(v), Show(Int(2)));
@@ -167,8 +163,7 @@ TEST_F(ShareTest, ReadDispatchDoesNotFollowDeferredEvents) {
     EnableEvents();
     Probe relay, sink;
     BindPoint<&Probe::In>(0, relay.onOut, &sink);
-    TEventPoint rd;
-    BindPoint<&Probe::Relay>(0, rd, &relay);
+    TEventPoint rd = To<&Probe::Relay>(relay);
     TData v;
     CallPoint(rd, v);
     EXPECT_EQ(sink.calls, 0);

@@ -122,10 +122,7 @@ class Elements : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "elements");
-        form->SetBounds(60, 60, 500, 360);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("elements", 60, 60, 500, 360);
         MouseTo({2, 2});
         Drain();
     }
@@ -138,14 +135,10 @@ protected:
     template <class E>
     std::unique_ptr<E> Place(int left, int top, int width, int height,
                              const std::function<void(E&)>& configure = {}) {
-        auto e = std::make_unique<E>(form.get());
-        StandardSettings(*e);
-        ::Place(*e, left, top, width, height);
-        if (configure) configure(*e);
-        e->Init();
-        EnableEvents();
-        Drain();
-        return e;
+        return BuildElement<E>(form.get(), [&](E& e) {
+            ::Place(e, left, top, width, height);
+            if (configure) configure(e);
+        });
     }
 
     std::unique_ptr<TForm> form;
@@ -219,23 +212,23 @@ TEST_F(PopupMenu, TemplateLinesBecomeItemsWithOneCounterOfCommands) {
 
     struct Row {
         HMENU in;
-        int pos;
+        int pos = 0;
         const char* caption;
-        bool separator, radio, checked, submenu;
+        bool separator = false, radio = false, checked = false, submenu = false;
     };
     const Row rows[] = {  // in pre-order: the order of the command numbers
-        {top, 0, "Open", false, false, false, false},
-        {top, 1, "", true, false, false, false},
-        {top, 2, "Checked", false, false, true, false},
-        {top, 3, "Unchecked", false, false, false, false},
-        {top, 4, "Radio", false, true, true, false},
-        {top, 5, "Off", false, true, false, false},
-        {top, 6, "Sub", false, false, false, true},
-        {sub, 0, "Inner", false, false, false, false},
-        {sub, 1, "", true, false, false, false},
-        {sub, 2, "Deep", false, false, false, true},
-        {deep, 0, "X", false, false, false, false},
-        {top, 7, "Last", false, false, false, false},
+        {.in = top, .pos = 0, .caption = "Open"},
+        {.in = top, .pos = 1, .caption = "", .separator = true},
+        {.in = top, .pos = 2, .caption = "Checked", .checked = true},
+        {.in = top, .pos = 3, .caption = "Unchecked"},
+        {.in = top, .pos = 4, .caption = "Radio", .radio = true, .checked = true},
+        {.in = top, .pos = 5, .caption = "Off", .radio = true},
+        {.in = top, .pos = 6, .caption = "Sub", .submenu = true},
+        {.in = sub, .pos = 0, .caption = "Inner"},
+        {.in = sub, .pos = 1, .caption = "", .separator = true},
+        {.in = sub, .pos = 2, .caption = "Deep", .submenu = true},
+        {.in = deep, .pos = 0, .caption = "X"},
+        {.in = top, .pos = 7, .caption = "Last"},
     };
     UINT first = 0;
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -520,14 +513,6 @@ TEST_F(PopupMenu, TransparentKeyColourIsTakenOutOfTheSourceItself) {
 
 HICON IconOfButton(HWND b) {
     return reinterpret_cast<HICON>(SendMessageA(b, BM_GETIMAGE, IMAGE_ICON, 0));
-}
-
-bool IconAlive(HICON h) {
-    ICONINFO ii{};
-    if (!GetIconInfo(h, &ii)) return false;
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    return true;
 }
 
 // What an icon draws on white, 32 x 32.

@@ -17,6 +17,7 @@
 #include "elements/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 
 namespace {
@@ -314,13 +315,13 @@ TEST_F(MainFormTest, BorderStyleReplacesFrameBitsAndLeavesTheRest) {
     const DWORD edge = WS_EX_WINDOWEDGE;
     struct Start {
         const char* name;
-        DWORD style, ex;
+        DWORD style = 0, ex = 0;
     };
     const Start starts[] = {
-        {"every frame bit set, system menu on",
-         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_BORDER,
-         WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES},
-        {"no frame bit, system menu off", WS_CLIPCHILDREN, 0},
+        {.name = "every frame bit set, system menu on",
+         .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_BORDER,
+         .ex = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES},
+        {.name = "no frame bit, system menu off", .style = WS_CLIPCHILDREN, .ex = 0},
     };
     for (const Start& s : starts) {
         for (const BorderRow& row : kBorderRows) {
@@ -380,13 +381,6 @@ TEST_F(MainFormTest, CaptionAndTaskbarSettingsReachTheApplicationWindowOnlyFromI
 
 HICON NewIcon(LPCSTR stock) { return CopyIcon(LoadIconA(nullptr, stock)); }
 HICON BigIcon(HWND h) { return reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0)); }
-bool IconAlive(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return false;
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    return true;
-}
 
 TEST_F(MainFormTest, SetIconGivesTheFormAndTheApplicationTheBigIconAndFreesTheOldOne) {
     TZKMainForm& m = MakeMain();
@@ -432,10 +426,11 @@ TEST_F(MainFormTest, SetIconWithNoneTakesACopyOfTheParentFormsIcon) {
 TEST_F(MainFormTest, InitCreatesTheFormHiddenAndCentresItTruncatingTowardZero) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     struct Row {
-        int width, height;
+        int width = 0, height = 0;
     };
     // Odd leftovers, one of them negative: (-3) / 2 is -1, not -2.
-    const Row rows[] = {{401, 301}, {cx + 3, cy + 5}};
+    const Row rows[] = {{.width = 401, .height = 301},
+                        {.width = cx + 3, .height = cy + 5}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) {
@@ -480,14 +475,15 @@ TEST_F(MainFormTest, AlphaBlendMakesTheFormLayeredUnlessOpaque) {
 TEST_F(MainFormTest, ClientSizingMakesWidthAndHeightTheClientArea) {
     struct Row {
         const char* name;
-        uint8_t clientSizing;
-        int border, width, height;
+        uint8_t clientSizing = 0;
+        int border = 0, width = 0, height = 0;
     };
     const Row rows[] = {
-        {"client, caption", 1, 3, 300, 200},
-        {"client, sizing frame", 1, 2, 333, 222},
-        {"window size", 0, 2, 300, 200},
-        {"client height only", 1, 2, 0, 200},
+        {.name = "client, caption", .clientSizing = 1, .border = 3, .width = 300, .height = 200},
+        {.name = "client, sizing frame", .clientSizing = 1, .border = 2, .width = 333,
+         .height = 222},
+        {.name = "window size", .border = 2, .width = 300, .height = 200},
+        {.name = "client height only", .clientSizing = 1, .border = 2, .height = 200},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -620,16 +616,17 @@ TEST_F(MainFormTest, EveryMoveFiresOnMoveOnceAndTheApplicationFollows) {
     };
     const HWND h = H(m);
     const Step steps[] = {
-        {"SetWindowPos move",
-         [&] { SetWindowPos(h, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
-         {50, 60, 400, 300}},
-        {"MoveWindow move and size", [&] { MoveWindow(h, 123, 45, 500, 320, TRUE); },
-         {123, 45, 500, 320}},
-        {"size from the right edge only",
-         [&] { SetWindowPos(h, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER); },
-         {123, 45, 450, 320}},
-        {"a WM_MOVE sent by hand", [&] { SendMessageA(h, WM_MOVE, 0, MAKELPARAM(1, 2)); },
-         {123, 45, 450, 320}},
+        {.name = "SetWindowPos move",
+         .act = [&] { SetWindowPos(h, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         .expect = {50, 60, 400, 300}},
+        {.name = "MoveWindow move and size", .act = [&] { MoveWindow(h, 123, 45, 500, 320, TRUE); },
+         .expect = {123, 45, 500, 320}},
+        {.name = "size from the right edge only",
+         .act = [&] { SetWindowPos(h, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER); },
+         .expect = {123, 45, 450, 320}},
+        {.name = "a WM_MOVE sent by hand",
+         .act = [&] { SendMessageA(h, WM_MOVE, 0, MAKELPARAM(1, 2)); },
+         .expect = {123, 45, 450, 320}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -654,16 +651,19 @@ TEST_F(MainFormTest, ActivationStateSelectsActivateOrDeactivate) {
     Pump();
     struct Row {
         const char* name;
-        WPARAM wParam;
-        int activate, deactivate;
+        WPARAM wParam = 0;
+        int activate = 0, deactivate = 0;
     };
     const Row rows[] = {
-        {"active", MAKEWPARAM(WA_ACTIVE, 0), 1, 0},
-        {"click active", MAKEWPARAM(WA_CLICKACTIVE, 0), 1, 0},
-        {"inactive", MAKEWPARAM(WA_INACTIVE, 0), 0, 1},
-        {"inactive while minimised", MAKEWPARAM(WA_INACTIVE, 1), 0, 1},
-        {"active while minimised", MAKEWPARAM(WA_ACTIVE, 1), 1, 0},
-        {"no such state", MAKEWPARAM(3, 0), 0, 0},
+        {.name = "active", .wParam = MAKEWPARAM(WA_ACTIVE, 0), .activate = 1, .deactivate = 0},
+        {.name = "click active", .wParam = MAKEWPARAM(WA_CLICKACTIVE, 0), .activate = 1,
+         .deactivate = 0},
+        {.name = "inactive", .wParam = MAKEWPARAM(WA_INACTIVE, 0), .activate = 0, .deactivate = 1},
+        {.name = "inactive while minimised", .wParam = MAKEWPARAM(WA_INACTIVE, 1), .activate = 0,
+         .deactivate = 1},
+        {.name = "active while minimised", .wParam = MAKEWPARAM(WA_ACTIVE, 1), .activate = 1,
+         .deactivate = 0},
+        {.name = "no such state", .wParam = MAKEWPARAM(3, 0), .activate = 0, .deactivate = 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -716,15 +716,15 @@ TEST_F(MainFormTest, SessionEndAsksEndSessionQuery) {
     m.Run();
     struct Row {
         const char* name;
-        bool linked;
-        int32_t answer;
+        bool linked = false;
+        int32_t answer = 0;
         LRESULT result;
     };
     const Row rows[] = {
-        {"unlinked", false, 0, TRUE},
-        {"answers 0", true, 0, TRUE},
-        {"answers 1", true, 1, FALSE},
-        {"answers -1", true, -1, FALSE},
+        {.name = "unlinked", .answer = 0, .result = TRUE},
+        {.name = "answers 0", .linked = true, .answer = 0, .result = TRUE},
+        {.name = "answers 1", .linked = true, .answer = 1, .result = FALSE},
+        {.name = "answers -1", .linked = true, .answer = -1, .result = FALSE},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -867,17 +867,21 @@ TEST_F(MainFormTest, ClosingTheMainFormEndsAModalRunAndLeavesTheQuitForTheLoop) 
 
 TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
     struct Row {
-        uint8_t drag;
-        UINT press;
-        WPARAM keys;
-        int button;  // what onMouseDown gives
+        uint8_t drag = 0;
+        UINT press = 0;
+        WPARAM keys = 0;
+        int button = 0;  // what onMouseDown gives
         std::vector<int> log;
     };
     // Only the left button drags; the others go on to onMouseDown alone.
-    const Row rows[] = {{1, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kDragCommand, kMouseDown}},
-                        {0, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kMouseDown}},
-                        {1, WM_RBUTTONDOWN, MK_RBUTTON, 1, {kMouseDown}},
-                        {1, WM_MBUTTONDOWN, MK_MBUTTON, 2, {kMouseDown}}};
+    const Row rows[] = {{.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
+                         .log = {kDragCommand, kMouseDown}},
+                        {.drag = 0, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
+                         .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .button = 1,
+                         .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .button = 2,
+                         .log = {kMouseDown}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press);
         probe.log.clear();
@@ -1107,19 +1111,14 @@ TEST_F(MainFormTest, RegistryRestoreTakesEachValueAsItIsStored) {
     };
     const Row rows[] = {
         // A short value gives its own bytes only, never those of the coordinate before it.
-        {"short binary values",
-         dword(300),
-         {REG_BINARY, {33}},
-         {REG_BINARY, {0x2C, 0x01}},
-         {REG_BINARY, {0x5E, 0x01, 0, 0}},
-         {300, 33, 350, 300}},
-        {"other types and missing values",
-         {0, {}},
-         {REG_SZ, {'A', 0}},
-         {REG_SZ, {'1', '2', '3', '4', '5', 0}},
-         {REG_QWORD, {1, 1, 0, 0, 0, 0, 0, 0}},
-         {kKept, 'A', kKept, kKept}},
-        {"negative place", dword(-20), dword(-7), {0, {}}, {0, {}}, {-20, -7, kKept, kKept}},
+        {.name = "short binary values", .left = dword(300), .top = {REG_BINARY, {33}},
+         .height = {REG_BINARY, {0x2C, 0x01}}, .width = {REG_BINARY, {0x5E, 0x01, 0, 0}},
+         .expect = {300, 33, 350, 300}},
+        {.name = "other types and missing values", .left = {0, {}}, .top = {REG_SZ, {'A', 0}},
+         .height = {REG_SZ, {'1', '2', '3', '4', '5', 0}},
+         .width = {REG_QWORD, {1, 1, 0, 0, 0, 0, 0, 0}}, .expect = {kKept, 'A', kKept, kKept}},
+        {.name = "negative place", .left = dword(-20), .top = dword(-7), .height = {0, {}},
+         .width = {0, {}}, .expect = {-20, -7, kKept, kKept}},
     };
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     for (const Row& r : rows) {
@@ -1211,13 +1210,13 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
 TEST_F(MainFormTest, PositionStoresKeepTheNormalPlaceOfAMinimisedOrMaximisedForm) {
     struct Case {
         const char* name;
-        bool profile;
-        int show;
+        bool profile = false;
+        int show = 0;
     };
-    const Case cases[] = {{"registry, minimised", false, SW_MINIMIZE},
-                          {"registry, maximised", false, SW_MAXIMIZE},
-                          {"profile, minimised", true, SW_MINIMIZE},
-                          {"profile, maximised", true, SW_MAXIMIZE}};
+    const Case cases[] = {{.name = "registry, minimised", .show = SW_MINIMIZE},
+                          {.name = "registry, maximised", .show = SW_MAXIMIZE},
+                          {.name = "profile, minimised", .profile = true, .show = SW_MINIMIZE},
+                          {.name = "profile, maximised", .profile = true, .show = SW_MAXIMIZE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestKey key;

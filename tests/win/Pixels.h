@@ -1,4 +1,5 @@
-// Pixels for the Windows tests: 32-bit top-down DIBs to draw into and read.
+// Pixels and icons for the Windows tests: 32-bit top-down DIBs to draw into
+// and read, and whether an icon handle still lives.
 #pragma once
 
 #include <windows.h>
@@ -75,4 +76,13 @@ inline std::vector<uint32_t> ScreenPixels(HWND w) {
     BitBlt(m.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     return m.Pixels();
+}
+
+// True while the icon exists (its bitmaps can be had).
+inline bool IconAlive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return false;
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return true;
 }

@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/Share.h"
+#include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
+#include "ui/Form.h"
 
 // An element's four placement properties in one call.
 template <class Element>
@@ -49,6 +52,29 @@ bool PumpUntil(F done, DWORD timeoutMs = 3000) {
         if (GetTickCount() - start > timeoutMs) return false;
         Sleep(1);
     }
+}
+
+// A plain test form, placed, shown and in front.
+inline std::unique_ptr<TForm> ShownForm(const char* caption, int left, int top, int width,
+                                        int height) {
+    auto form = std::make_unique<TForm>(nullptr, caption);
+    form->SetBounds(left, top, width, height);
+    form->SetVisible(true);
+    SetForegroundWindow(form->Handle());
+    return form;
+}
+
+// An element with the bench's standard settings and then the case's own,
+// initialised, with events on and what Init posted run.
+template <class Element, class Configure>
+std::unique_ptr<Element> BuildElement(TControl* parent, const Configure& configure) {
+    auto e = std::make_unique<Element>(parent);
+    StandardSettings(*e);
+    configure(*e);
+    e->Init();
+    EnableEvents();
+    Drain();
+    return e;
 }
 
 // Counts, per window, the messages that window calls send: one

@@ -148,14 +148,6 @@ private:
     HICON icon_ = nullptr;
 };
 
-bool IconAlive(HICON h) {
-    ICONINFO ii{};
-    if (!GetIconInfo(h, &ii)) return false;
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    return true;
-}
-
 std::vector<uint32_t> ListImage(HIMAGELIST list, int index, int n, COLORREF bg) {
     MemDc m(n, n, bg);
     ImageList_Draw(list, index, m.dc(), 0, 0, ILD_NORMAL);
@@ -225,10 +217,7 @@ class ToolBtn : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "t");
-        form->SetBounds(40, 40, 600, 400);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("t", 40, 40, 600, 400);
         PumpFor(20);
     }
     void TearDown() override {
@@ -238,20 +227,16 @@ protected:
 
     // Standard settings, the splitter values, then the case's own.
     std::unique_ptr<TZKToolBtn> Make(const Configure& configure = {}) {
-        auto b = std::make_unique<TZKToolBtn>(form.get());
-        StandardSettings(*b);
-        NoSplitterSettings(*b);
-        Place(*b, 20, 20, 135, 65);
-        b->TransparentBar = 1;
-        b->Caption = "Push";
-        b->IconSize = 24;
-        b->ImageIndex = -1;
-        b->CheckedImageIndex = -1;
-        if (configure) configure(*b);
-        b->Init();
-        EnableEvents();
-        Drain();
-        return b;
+        return BuildElement<TZKToolBtn>(form.get(), [&](TZKToolBtn& b) {
+            NoSplitterSettings(b);
+            Place(b, 20, 20, 135, 65);
+            b.TransparentBar = 1;
+            b.Caption = "Push";
+            b.IconSize = 24;
+            b.ImageIndex = -1;
+            b.CheckedImageIndex = -1;
+            if (configure) configure(b);
+        });
     }
 
     std::unique_ptr<TForm> form;

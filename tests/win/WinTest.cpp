@@ -122,10 +122,7 @@ class WinElement : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "test");
-        form->SetBounds(40, 40, 560, 400);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("test", 40, 40, 560, 400);
         PumpFor(20);
     }
     void TearDown() override {
