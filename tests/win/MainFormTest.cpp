@@ -229,6 +229,16 @@ protected:
         return next;
     }
 
+    // The main form running, its activation and deactivation logged by the probe.
+    TZKMainForm& RunMainWatchingActivation() {
+        TZKMainForm& m = MakeMain();
+        BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
+        BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
+        m.Run();
+        Pump();
+        return m;
+    }
+
     MessageSpy& Watch(TControl& c, UINT message, bool answer = false) {
         spies.emplace_back();
         MessageSpy& s = spies.back();
@@ -644,11 +654,7 @@ TEST_F(MainFormTest, EveryMoveFiresOnMoveOnceAndTheApplicationFollows) {
 }
 
 TEST_F(MainFormTest, ActivationStateSelectsActivateOrDeactivate) {
-    TZKMainForm& m = MakeMain();
-    BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
-    BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
-    m.Run();
-    Pump();
+    TZKMainForm& m = RunMainWatchingActivation();
     struct Row {
         const char* name;
         WPARAM wParam = 0;
@@ -675,11 +681,7 @@ TEST_F(MainFormTest, ActivationStateSelectsActivateOrDeactivate) {
 }
 
 TEST_F(MainFormTest, RealActivationChangesReachTheForm) {
-    TZKMainForm& m = MakeMain();
-    BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
-    BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
-    m.Run();
-    Pump();
+    TZKMainForm& m = RunMainWatchingActivation();
     EXPECT_EQ(GetActiveWindow(), H(m));
     EXPECT_GE(probe.Count(kActivate), 1);
 

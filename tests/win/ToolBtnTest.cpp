@@ -1139,6 +1139,12 @@ std::string FirstDifferences(const std::vector<uint32_t>& got, const std::vector
     return s;
 }
 
+// The 135 x 40 face drawn into m is the expected one, the first differences told.
+void ExpectFace(const MemDc& m, uint32_t fill, bool frame) {
+    const std::vector<uint32_t> want = ExpectedFace(135, 40, fill, frame), got = m.Pixels();
+    EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+}
+
 TEST_F(ToolBtnPaint, BackgroundIsTheColourInsideAGreyOutline) {
     for (uint32_t color : {0xFFFFFFu, 0xFFF2E6u}) {
         SCOPED_TRACE(color);
@@ -1146,9 +1152,7 @@ TEST_F(ToolBtnPaint, BackgroundIsTheColourInsideAGreyOutline) {
         ASSERT_EQ(b->Control->ClientRect(), (TRect{0, 0, 135, 40}));
         MemDc m(135, 40, RGB(255, 0, 255));
         b->Control->onErase(b->Control.get(), m.dc());
-        const std::vector<uint32_t> want = ExpectedFace(135, 40, Px(color), false);
-        const std::vector<uint32_t> got = m.Pixels();
-        EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+        ExpectFace(m, Px(color), false);
         EXPECT_EQ(m.At(0, 20), 0x808080u);
         EXPECT_EQ(m.At(134, 20), 0x808080u);
         EXPECT_EQ(m.At(60, 0), 0x808080u);
@@ -1164,9 +1168,7 @@ TEST_F(ToolBtnPaint, CurrentControlGetsTheDottedFrame) {
     ASSERT_EQ(form->currentControl, b->Control.get());
     MemDc m(135, 40, RGB(255, 0, 255));
     PaintInto(*b, m);
-    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true);
-    const std::vector<uint32_t> got = m.Pixels();
-    EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+    ExpectFace(m, 0xFFFFFF, true);
     // The corners the lines start from, and the alternation along the top line.
     EXPECT_EQ(m.At(2, 2), 0u);
     EXPECT_EQ(m.At(132, 2), 0u);
@@ -1179,7 +1181,7 @@ TEST_F(ToolBtnPaint, CurrentControlGetsTheDottedFrame) {
     SetFocus(nullptr);
     MemDc later(135, 40, RGB(255, 0, 255));
     PaintInto(*b, later);
-    EXPECT_EQ(later.Pixels(), want);
+    ExpectFace(later, 0xFFFFFF, true);
 }
 
 // On screen, through the transparent bar: the ring around the button where

@@ -832,6 +832,14 @@ TEST_F(WinElement, SizeFiltersAreAskedOnlyAboutTheDimensionThatChanges) {
 
 // ---- the companion splitter ----
 
+// The standard splitter, 4 pixels wide, with the panes' minimums.
+void GiveSplitter(TZKWin& e, int minPrev = 0, int minNext = 0) {
+    e.SplitterMaker = StdSplitterMaker;
+    e.SplitterSize = 4;
+    e.SplitterMinPrev = minPrev;
+    e.SplitterMinNext = minNext;
+}
+
 struct SplitterCase {
     const char* name;
     uint8_t align = 0, visible = 0;
@@ -848,10 +856,7 @@ TEST_P(WinSplitter, ControlMakesRoomAndSplitterFollowsVisibility) {
     e.Height = 60;
     e.Align = k.align;
     e.Visible = k.visible;
-    e.SplitterMaker = StdSplitterMaker;
-    e.SplitterSize = 4;
-    e.SplitterMinPrev = 20;
-    e.SplitterMinNext = 30;
+    GiveSplitter(e, 20, 30);
     e.SplitterColor = 0x00FF00;
     e.Init();
     ASSERT_NE(e.Splitter, nullptr);
@@ -903,10 +908,7 @@ protected:
         pane->Width = 100;
         pane->Height = 100;
         pane->Align = GetParam();
-        pane->SplitterMaker = StdSplitterMaker;
-        pane->SplitterSize = 4;
-        pane->SplitterMinPrev = 40;
-        pane->SplitterMinNext = 60;
+        GiveSplitter(*pane, 40, 60);
         pane->Init();
         next = std::make_unique<TControl>(form.get(), TControl::CreateArgs{});
         next->SetAlign(alClient);
@@ -1239,8 +1241,7 @@ TEST_F(WinElement, DestructorFreesControlAndSplitter) {
         TestElement e(form.get());
         e.Align = alLeft;
         e.Width = 80;
-        e.SplitterMaker = StdSplitterMaker;
-        e.SplitterSize = 4;
+        GiveSplitter(e);
         e.Init();
         control = e.Control->Handle();
         splitter = e.Splitter->Handle();
