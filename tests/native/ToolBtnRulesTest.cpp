@@ -10,16 +10,17 @@ TEST(ToolBtnText, ComposedFromCheckModeDropDownAndCaptions) {
         uint8_t mode = 0, dropDown = 0;
         const char *caption, *checked, *text;
     } cases[] = {
-        {0, 0, "Push", "Yes", "Push"},
-        {1, 0, "No", "Yes", "+Yes"},
-        {1, 0, "No", "", "+No"},
-        {2, 0, "No", "Yes", "-No"},
-        {1, 1, "Print", "", "^+Print"},
-        {2, 1, "Seting", "", "^-Seting"},
-        {0, 1, "Print image", "", "^Print image"},
-        {2, 0, "", "", "-"},  // becomes a separator
-        {3, 0, "x", "", ""},
-        {0, 2, "x", "", "x"},  // only 1 means a drop-down
+        {.mode = 0, .caption = "Push", .checked = "Yes", .text = "Push"},
+        {.mode = 1, .caption = "No", .checked = "Yes", .text = "+Yes"},
+        {.mode = 1, .caption = "No", .checked = "", .text = "+No"},
+        {.mode = 2, .caption = "No", .checked = "Yes", .text = "-No"},
+        {.mode = 1, .dropDown = 1, .caption = "Print", .checked = "", .text = "^+Print"},
+        {.mode = 2, .dropDown = 1, .caption = "Seting", .checked = "", .text = "^-Seting"},
+        {.mode = 0, .dropDown = 1, .caption = "Print image", .checked = "", .text = "^Print image"},
+        {.mode = 2, .caption = "", .checked = "", .text = "-"},  // becomes a separator
+        {.mode = 3, .caption = "x", .checked = "", .text = ""},
+        // only 1 means a drop-down
+        {.mode = 0, .dropDown = 2, .caption = "x", .checked = "", .text = "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComposeButtonText(c.mode, c.dropDown, c.caption, c.checked), c.text)

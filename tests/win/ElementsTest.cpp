@@ -682,11 +682,14 @@ TEST_F(PushButton, IconsOwnOrFromTheShellLibraryGoWithTheElement) {
         bool iconStyle = false;
         enum { None, Own, Shell } shows;
     } cases[] = {
-        {"caption only", 0, -1, false, Case::None},
-        {"own icon", 1, -1, true, Case::Own},
-        {"shell icon without ShowIcon", 0, 143, true, Case::Shell},
-        {"shell icon with ShowIcon", 1, 143, true, Case::Shell},
-        {"missing shell icon", 1, 1000, true, Case::None},
+        {.name = "caption only", .shellIndex = -1, .shows = Case::None},
+        {.name = "own icon", .showIcon = 1, .shellIndex = -1, .iconStyle = true, .shows = Case::Own},
+        {.name = "shell icon without ShowIcon", .shellIndex = 143, .iconStyle = true,
+         .shows = Case::Shell},
+        {.name = "shell icon with ShowIcon", .showIcon = 1, .shellIndex = 143, .iconStyle = true,
+         .shows = Case::Shell},
+        {.name = "missing shell icon", .showIcon = 1, .shellIndex = 1000, .iconStyle = true,
+         .shows = Case::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -468,7 +468,8 @@ TEST_F(MainFormTest, AlphaBlendMakesTheFormLayeredUnlessOpaque) {
         uint8_t alpha;
         bool layered;
     };
-    for (const Row& r : {Row{128, true}, Row{0, true}, Row{254, true}, Row{255, false}}) {
+    for (const Row& r : {Row{.alpha = 128, .layered = true}, Row{.alpha = 0, .layered = true},
+                         Row{.alpha = 254, .layered = true}, Row{.alpha = 255, .layered = false}}) {
         SCOPED_TRACE(int(r.alpha));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.AlphaBlend = r.alpha; });
         const bool layered = (m.Control->ExStyle() & WS_EX_LAYERED) != 0;
@@ -531,7 +532,7 @@ TEST_F(MainFormTest, RunFiresOnStartBeforeTheFormIsShown) {
     struct Row {
         uint8_t visible;
     };
-    for (const Row& r : {Row{1}, Row{0}}) {
+    for (const Row& r : {Row{.visible = 1}, Row{.visible = 0}}) {
         SCOPED_TRACE(int(r.visible));
         probe.log.clear();
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.Visible = r.visible; });
