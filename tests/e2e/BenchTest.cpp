@@ -12,26 +12,13 @@
 
 namespace {
 
-const wchar_t kCaption[] = L"ToolBtn v1.0 test";
-
 // The bench as a user starts it, looked at from outside.
 class Bench : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app_.Started());
-        // The application window shows first, the form right after it.
-        for (DWORD start = GetTickCount(); !form_ && GetTickCount() - start < 20000; Sleep(20))
-            form_ = FindForm();
+        form_ = app_.WaitForForm(20000);
         ASSERT_NE(form_, nullptr);
-    }
-
-    HWND FindForm() {
-        for (const TopWindow& w : app_.Windows()) {
-            wchar_t cls[64] = {};
-            GetClassNameW(w.hwnd, cls, 64);
-            if (w.visible && w.title == kCaption && !lstrcmpW(cls, L"ZKForm")) return w.hwnd;
-        }
-        return nullptr;
     }
 
     ProbeLine FormLine() {
@@ -214,12 +201,18 @@ protected:
 
 TEST_F(BenchButtons, NineButtonsStandWhereTheTablesPutThem) {
     struct Row {
-        int left, top, width;
+        int left = 0, top = 0, width = 0;
         const char* text;
     } rows[] = {
-        {25, 35, 105, "Print image"}, {320, 125, 55, "Push"},  {160, 25, 135, "Screen clear"},
-        {30, 155, 125, "Setings folder"}, {330, 25, 145, "Seting"}, {30, 195, 125, "All setings"},
-        {515, 120, 90, "Push"},       {375, 125, 50, "No"},    {515, 40, 50, "Push"},
+        {.left = 25, .top = 35, .width = 105, .text = "Print image"},
+        {.left = 320, .top = 125, .width = 55, .text = "Push"},
+        {.left = 160, .top = 25, .width = 135, .text = "Screen clear"},
+        {.left = 30, .top = 155, .width = 125, .text = "Setings folder"},
+        {.left = 330, .top = 25, .width = 145, .text = "Seting"},
+        {.left = 30, .top = 195, .width = 125, .text = "All setings"},
+        {.left = 515, .top = 120, .width = 90, .text = "Push"},
+        {.left = 375, .top = 125, .width = 50, .text = "No"},
+        {.left = 515, .top = 40, .width = 50, .text = "Push"},
     };
     ASSERT_EQ(ToolButtons().size(), 9u);
     for (const Row& r : rows) {
@@ -318,9 +311,11 @@ HWND OpenMenu(DWORD pid) {
 TEST_F(BenchButtons, DropDownArrowsOpenTheMenuJustBelowTheirButton) {
     const std::string before = LabelText();
     struct Row {
-        int left, top;
+        int left = 0, top = 0;
         const char* text;
-    } rows[] = {{25, 35, "Print image"}, {30, 155, "Setings folder"}, {330, 25, "Seting"}};
+    } rows[] = {{.left = 25, .top = 35, .text = "Print image"},
+                {.left = 30, .top = 155, .text = "Setings folder"},
+                {.left = 330, .top = 25, .text = "Seting"}};
     for (const Row& row : rows) {
         SeenButton b = At(row.left, row.top);
         ASSERT_EQ(b.text, row.text);

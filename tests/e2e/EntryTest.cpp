@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/Launch.h"
+#include "tests/e2e/Probe.h"
 
 namespace {
 
@@ -29,19 +30,29 @@ INSTANTIATE_TEST_SUITE_P(Entry, InfoBox, ::testing::Values("/ih", "\"/ih\"", "/i
 
 class NormalStart : public ::testing::TestWithParam<const char*> {};
 
-// Anything but exactly /ih goes on to the normal start: no information box.
-TEST_P(NormalStart, ShowsNoInfoBox) {
+// Anything but exactly /ih goes on to the normal start: the main form shows,
+// no information box beside it, and closing the form ends the program with 0.
+TEST_P(NormalStart, ShowsTheFormAndEndsWhenItIsClosed) {
     Launched app(GetParam());
     ASSERT_TRUE(app.Started());
-    // Until the program ends or shows a window of its own, watch for the box.
-    HWND shown = app.WaitForWindow(5000);
-    if (shown) {
-        for (const TopWindow& w : app.Windows()) EXPECT_NE(w.title, kInfoTitle);
-    } else {
-        DWORD code = 99;
-        ASSERT_TRUE(app.WaitExit(5000, &code)) << "neither a window nor an exit";
-        EXPECT_EQ(code, 0u);
-    }
+    HWND form = app.WaitForForm(20000);
+    ASSERT_NE(form, nullptr) << "no main form shown";
+    for (const TopWindow& w : app.Windows()) EXPECT_NE(w.title, kInfoTitle);
+
+    bool probed = false;
+    for (const ProbeLine& l : Probe())
+        if (l.depth == 0 && !l.button && l.Get("class") == "ZKForm") {
+            EXPECT_EQ(l.Get("text"), "ToolBtn v1.0 test");
+            EXPECT_EQ(l.Get("visible"), "1");
+            probed = true;
+        }
+    EXPECT_TRUE(probed) << "the probe sees no form";
+    EXPECT_FALSE(app.WaitExit(0)) << "the form must keep the program until it is closed";
+
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(app.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, NormalStart,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+const wchar_t kFormCaption[] = L"ToolBtn v1.0 test";
+
 std::string ExeDir() {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -80,6 +82,19 @@ HWND Launched::WaitForWindow(DWORD timeoutMs, const wchar_t* title) const {
     do {
         for (const TopWindow& w : Windows())
             if (w.visible && (!title || w.title == title)) return w.hwnd;
+        if (WaitForSingleObject(pi_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND Launched::WaitForForm(DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    do {
+        for (const TopWindow& w : Windows()) {
+            wchar_t cls[64] = {};
+            GetClassNameW(w.hwnd, cls, 64);
+            if (w.visible && w.title == kFormCaption && !lstrcmpW(cls, L"ZKForm")) return w.hwnd;
+        }
         if (WaitForSingleObject(pi_.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;

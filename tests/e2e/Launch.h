@@ -8,6 +8,8 @@
 
 #include "tests/Xdotool.h"
 
+extern const wchar_t kFormCaption[];
+
 struct TopWindow {
     HWND hwnd;
     std::wstring title;
@@ -26,6 +28,9 @@ public:
     std::vector<TopWindow> Windows() const;
     // Polls until a visible top-level window of the program appears.
     HWND WaitForWindow(DWORD timeoutMs, const wchar_t* title = nullptr) const;
+    // Polls until the main form shows: the application window titled the
+    // same shows a moment earlier, so the form is told by its class.
+    HWND WaitForForm(DWORD timeoutMs) const;
     // True when the program ended in time; code gets its exit code.
     bool WaitExit(DWORD timeoutMs, DWORD* code = nullptr) const;
 

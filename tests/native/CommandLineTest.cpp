@@ -12,25 +12,27 @@ TEST(CommandLine, FirstArgument) {
         const char* line;
         const char* arg;
     } cases[] = {
-        {"ToolBtn.exe /ih", "/ih"},
-        {"ToolBtn.exe", ""},
-        {"", ""},
-        {"ToolBtn.exe    /ih   more", "/ih"},
-        {"\"C:\\Program Files\\ToolBtn.exe\" /ih", "/ih"},     // quoted name with blanks
-        {"ToolBtn.exe \"/ih\"", "/ih"},                         // one pair around the argument
-        {"ToolBtn.exe \"a b\" c", "a b"},
-        {"ToolBtn.exe /\"ih\"", "/\"ih\""},                     // quotes inside stay
-        {"ToolBtn.exe \"\"/ih\"\"", "\"/ih\""},                 // only one pair is removed
-        {"ToolBtn.exe \"/ih", "\"/ih"},                         // unbalanced: nothing removed
-        {"ToolBtn.exe \"/ih x", "\"/ih x"},                     // an open quote runs to the end
-        {"ToolBtn.exe \"\"", ""},
-        {"ToolBtn.exe \"", "\""},
-        {"ToolBtn.exe\t/ih", "/ih"},                            // control characters separate
-        {"ToolBtn.exe\x01/ih\x02tail", "/ih"},
-        {"\"ToolBtn.exe\"/ih", ""},                             // no separator: all one name
-        {"ToolBtn.exe a\"b c\"d e", "a\"b c\"d"},
-        {"ToolBtn.exe /IH", "/IH"},
-        {"ToolBtn.exe /ihx", "/ihx"},
+        {.line = "ToolBtn.exe /ih", .arg = "/ih"},
+        {.line = "ToolBtn.exe", .arg = ""},
+        {.line = "", .arg = ""},
+        {.line = "ToolBtn.exe    /ih   more", .arg = "/ih"},
+        // quoted name with blanks
+        {.line = "\"C:\\Program Files\\ToolBtn.exe\" /ih", .arg = "/ih"},
+        // one pair around the argument
+        {.line = "ToolBtn.exe \"/ih\"", .arg = "/ih"},
+        {.line = "ToolBtn.exe \"a b\" c", .arg = "a b"},
+        {.line = "ToolBtn.exe /\"ih\"", .arg = "/\"ih\""},      // quotes inside stay
+        {.line = "ToolBtn.exe \"\"/ih\"\"", .arg = "\"/ih\""},  // only one pair is removed
+        {.line = "ToolBtn.exe \"/ih", .arg = "\"/ih"},          // unbalanced: nothing removed
+        {.line = "ToolBtn.exe \"/ih x", .arg = "\"/ih x"},      // an open quote runs to the end
+        {.line = "ToolBtn.exe \"\"", .arg = ""},
+        {.line = "ToolBtn.exe \"", .arg = "\""},
+        {.line = "ToolBtn.exe\t/ih", .arg = "/ih"},  // control characters separate
+        {.line = "ToolBtn.exe\x01/ih\x02tail", .arg = "/ih"},
+        {.line = "\"ToolBtn.exe\"/ih", .arg = ""},  // no separator: all one name
+        {.line = "ToolBtn.exe a\"b c\"d e", .arg = "a\"b c\"d"},
+        {.line = "ToolBtn.exe /IH", .arg = "/IH"},
+        {.line = "ToolBtn.exe /ihx", .arg = "/ihx"},
     };
     for (const Case& c : cases) EXPECT_EQ(FirstArgument(c.line), c.arg) << c.line;
     EXPECT_EQ(FirstArgument(nullptr), "");

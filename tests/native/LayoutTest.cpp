@@ -40,15 +40,19 @@ TEST(Align, StripsNeverTurnInsideOutWhenTheParentIsTooSmall) {
 
 TEST(Splitter, DragKeepsBothMinimums) {
     struct Case {
-        int prev, next, delta, minPrev, minNext, expected;
+        int prev = 0, next = 0, delta = 0, minPrev = 0, minNext = 0, expected = 0;
     } cases[] = {
-        {100, 100, 30, 0, 0, 130},
-        {100, 100, -30, 0, 0, 70},
-        {100, 100, 150, 0, 0, 200},    // the next pane can shrink to nothing
-        {100, 100, 150, 0, 40, 160},   // ... but not below its minimum
-        {100, 100, -90, 20, 0, 20},    // the previous pane keeps its minimum
-        {100, 100, -500, 0, 0, 0},
-        {50, 10, 0, 0, 40, 20},        // already too tight: the next pane wins room back
+        {.prev = 100, .next = 100, .delta = 30, .expected = 130},
+        {.prev = 100, .next = 100, .delta = -30, .expected = 70},
+        // the next pane can shrink to nothing
+        {.prev = 100, .next = 100, .delta = 150, .expected = 200},
+        // ... but not below its minimum
+        {.prev = 100, .next = 100, .delta = 150, .minNext = 40, .expected = 160},
+        // the previous pane keeps its minimum
+        {.prev = 100, .next = 100, .delta = -90, .minPrev = 20, .expected = 20},
+        {.prev = 100, .next = 100, .delta = -500, .expected = 0},
+        // already too tight: the next pane wins room back
+        {.prev = 50, .next = 10, .minNext = 40, .expected = 20},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitterDrag(c.prev, c.next, c.delta, c.minPrev, c.minNext), c.expected)
@@ -82,14 +86,15 @@ TEST(Anchors, StretchAndMoveWithTheParent) {
 TEST(Anchors, SizeLimitsApplyOnlyWhenSet) {
     struct Case {
         TPlace in;
-        int minW, minH, maxW, maxH;
-        int w, h;
+        int minW = 0, minH = 0, maxW = 0, maxH = 0;
+        int w = 0, h = 0;
     } cases[] = {
-        {{0, 0, 10, 80}, 0, 0, 0, 50, 10, 50},
-        {{0, 0, 10, 80}, 0, 0, 0, 0, 10, 80},
-        {{0, 0, 10, 5}, 20, 30, 0, 0, 20, 30},
-        {{0, 0, 99, 5}, 0, 0, 60, 0, 60, 5},
-        {{0, 0, 10, 10}, 0, 40, 0, 30, 10, 40},  // min is applied after max
+        {.in = {0, 0, 10, 80}, .maxH = 50, .w = 10, .h = 50},
+        {.in = {0, 0, 10, 80}, .w = 10, .h = 80},
+        {.in = {0, 0, 10, 5}, .minW = 20, .minH = 30, .w = 20, .h = 30},
+        {.in = {0, 0, 99, 5}, .maxW = 60, .w = 60, .h = 5},
+        // min is applied after max
+        {.in = {0, 0, 10, 10}, .minH = 40, .maxH = 30, .w = 10, .h = 40},
     };
     for (const Case& c : cases) {
         TPlace p = ClampSize(c.in, c.minW, c.minH, c.maxW, c.maxH);
@@ -100,10 +105,17 @@ TEST(Anchors, SizeLimitsApplyOnlyWhenSet) {
 
 TEST(Mouse, MoveValueIsTheOneButtonHeldAlone) {
     struct Case {
-        uint32_t keys;
-        int32_t value;
+        uint32_t keys = 0;
+        int32_t value = 0;
     } cases[] = {
-        {0x01, 0}, {0x02, 1}, {0x10, 2}, {0x00, -1}, {0x05, -1}, {0x09, -1}, {0x21, -1}, {0x03, -1},
+        {.keys = 0x01, .value = 0},
+        {.keys = 0x02, .value = 1},
+        {.keys = 0x10, .value = 2},
+        {.keys = 0x00, .value = -1},
+        {.keys = 0x05, .value = -1},
+        {.keys = 0x09, .value = -1},
+        {.keys = 0x21, .value = -1},
+        {.keys = 0x03, .value = -1},
     };
     for (const Case& c : cases) EXPECT_EQ(MouseMoveButton(c.keys), c.value) << c.keys;
 }

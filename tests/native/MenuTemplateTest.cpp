@@ -15,21 +15,21 @@ TEST(MenuTemplate, LinesBecomeItemsInPreOrder) {
          ")", "After"});
     struct Want {
         Kind kind;
-        bool checked;
+        bool checked = false;
         const char* caption;
-        int parent;
-        bool sub;
+        int parent = 0;
+        bool sub = false;
     } want[] = {
-        {Kind::Plain, false, "Open", -1, false},
-        {Kind::Separator, false, "", -1, false},
-        {Kind::Check, true, "Checked", -1, false},
-        {Kind::Check, false, "Unchecked", -1, false},
-        {Kind::Radio, true, "Radio", -1, false},
-        {Kind::Plain, false, "Sub", -1, true},
-        {Kind::Plain, false, "Inner", 5, false},
-        {Kind::Plain, false, "Deep", 5, true},
-        {Kind::Plain, false, "X", 7, false},
-        {Kind::Plain, false, "After", -1, false},
+        {.kind = Kind::Plain, .caption = "Open", .parent = -1},
+        {.kind = Kind::Separator, .caption = "", .parent = -1},
+        {.kind = Kind::Check, .checked = true, .caption = "Checked", .parent = -1},
+        {.kind = Kind::Check, .caption = "Unchecked", .parent = -1},
+        {.kind = Kind::Radio, .checked = true, .caption = "Radio", .parent = -1},
+        {.kind = Kind::Plain, .caption = "Sub", .parent = -1, .sub = true},
+        {.kind = Kind::Plain, .caption = "Inner", .parent = 5},
+        {.kind = Kind::Plain, .caption = "Deep", .parent = 5, .sub = true},
+        {.kind = Kind::Plain, .caption = "X", .parent = 7},
+        {.kind = Kind::Plain, .caption = "After", .parent = -1},
     };
     ASSERT_EQ(items.size(), std::size(want));
     for (size_t i = 0; i < items.size(); ++i) {

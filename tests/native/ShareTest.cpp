@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Share.h"
+#include "tests/Data.h"
 
 namespace {
 
@@ -47,35 +48,16 @@ protected:
     void TearDown() override { ResetShare(); }
 };
 
-TEventPoint Linked(Probe& p, uint16_t index = 0) {
+// A point linked to one of the probe's methods.
+template <void (Probe::*Method)(TData&, uint16_t)>
+TEventPoint To(Probe& p, uint16_t index = 0) {
     TEventPoint point;
-    BindPoint<&Probe::In>(index, point, &p);
+    BindPoint<Method>(index, point, &p);
     return point;
 }
 
-TEventPoint Reader(Probe& p, uint16_t index = 0) {
-    TEventPoint point;
-    BindPoint<&Probe::Read>(index, point, &p);
-    return point;
-}
-
-TData Int(int32_t n) {
-    TData d;
-    SetInt(d, n);
-    return d;
-}
-
-TData Str(const std::string& s) {
-    TData d;
-    SetStr(d, s);
-    return d;
-}
-
-TData Kind(uint8_t kind) {
-    TData d;
-    d.kind = kind;
-    return d;
-}
+TEventPoint Linked(Probe& p, uint16_t index = 0) { return To<&Probe::In>(p, index); }
+TEventPoint Reader(Probe& p, uint16_t index = 0) { return To<&Probe::Read>(p, index); }
 
 // ---------------------------------------------------------------- dispatch
 
@@ -107,12 +89,10 @@ TEST_F(ShareTest, AfterEnableEventsEachFireCallsOnceWithValueAndIndex) {
     FireInt(in, -3);
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(target.lastIndex, 7);
-    EXPECT_EQ(target.last.kind, dtInteger);
-    EXPECT_EQ(target.last.integer, -3);
+    EXPECT_EQ(Show(target.last), Show(Int(-3)));
 
     FireStr(in, "abc");
-    EXPECT_EQ(target.last.kind, dtString);
-    EXPECT_EQ(target.last.text, "abc");
+    EXPECT_EQ(Show(target.last), Show(Str("abc")));
 
     FireNull(in);
     EXPECT_EQ(target.last.kind, dtEmpty);
@@ -139,17 +119,14 @@ TEST_F(ShareTest, UnlinkedAndLowCodePointsSwallowEvents) {
 TEST_F(ShareTest, FireRefKeepsReceiverChangesFireCopyDoesNot) {
     EnableEvents();
     Probe target;
-    TEventPoint point;
-    BindPoint<&Probe::Overwrite>(0, point, &target);
+    TEventPoint point = To<&Probe::Overwrite>(target);
 
     TData mine = Int(1);
     FireCopy(point, mine);
-    EXPECT_EQ(mine.kind, dtInteger);
-    EXPECT_EQ(mine.integer, 1);
+    EXPECT_EQ(Show(mine), Show(Int(1)));
 
     FireRef(point, mine);
-    EXPECT_EQ(mine.kind, dtString);
-    EXPECT_EQ(mine.text, "changed");
+    EXPECT_EQ(Show(mine), Show(Str("changed")));
 }
 
 TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
@@ -159,8 +136,7 @@ TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
     sink.name = "sink";
     relay.log.clear();
     BindPoint<&Probe::In>(9, relay.onOut, &sink);
-    TEventPoint start;
-    BindPoint<&Probe::Relay>(0, start, &relay);
+    TEventPoint start = To<&Probe::Relay>(relay);
 
     TData v = Int(10);
     FireRef(start, v);
@@ -170,29 +146,24 @@ TEST_F(ShareTest, PassOnFiresTheContinuationAfterTheInputReturns) {
     EXPECT_EQ(relay.log[1], "relay:relay-returned");
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.lastIndex, 9);
-    EXPECT_EQ(sink.last.kind, dtInteger);  // flag already cleared
-    EXPECT_EQ(sink.last.integer, 11);
-    EXPECT_EQ(v.kind, dtInteger);  // the deferred result stays with the caller
-    EXPECT_EQ(v.integer, 11);
+    EXPECT_EQ(Show(sink.last), Show(Int(11)));  // flag already cleared
+    EXPECT_EQ(Show(v), Show(Int(11)));  // the deferred result stays with the caller
 }
 
 TEST_F(ShareTest, PassOnToAnUnlinkedPointEndsTheChainQuietly) {
     EnableEvents();
     Probe relay;
-    TEventPoint start;
-    BindPoint<&Probe::Relay>(0, start, &relay);
+    TEventPoint start = To<&Probe::Relay>(relay);
     TData v = Int(1);
     FireRef(start, v);
-    EXPECT_EQ(v.kind, dtInteger);
-    EXPECT_EQ(v.integer, 2);
+    EXPECT_EQ(Show(v), Show(Int(2)));
 }
 
 TEST_F(ShareTest, ReadDispatchDoesNotFollowDeferredEvents) {
     EnableEvents();
     Probe relay, sink;
     BindPoint<&Probe::In>(0, relay.onOut, &sink);
-    TEventPoint rd;
-    BindPoint<&Probe::Relay>(0, rd, &relay);
+    TEventPoint rd = To<&Probe::Relay>(relay);
     TData v;
     CallPoint(rd, v);
     EXPECT_EQ(sink.calls, 0);
@@ -243,8 +214,7 @@ TEST_F(ShareTest, SettersSetTheirFieldClearLinksAndKeepTheRest) {
     d.next = &other;
 
     SetInt(7, d);  // the argument order schemas also use
-    EXPECT_EQ(d.kind, dtInteger);
-    EXPECT_EQ(d.integer, 7);
+    EXPECT_EQ(Show(d), Show(Int(7)));
     EXPECT_EQ(d.text, "keep");
     EXPECT_EQ(d.real, 1.5);
     EXPECT_EQ(d.continuation, nullptr);
@@ -252,8 +222,7 @@ TEST_F(ShareTest, SettersSetTheirFieldClearLinksAndKeepTheRest) {
 
     d.next = &other;
     SetStr("s", d);
-    EXPECT_EQ(d.kind, dtString);
-    EXPECT_EQ(d.text, "s");
+    EXPECT_EQ(Show(d), Show(Str("s")));
     EXPECT_EQ(d.integer, 7);
     EXPECT_EQ(d.next, nullptr);
 
@@ -269,15 +238,15 @@ TEST_F(ShareTest, DataToStrByKind) {
         TData value;
         std::string expected;
     } cases[] = {
-        {Int(0), "0"},
-        {Int(-2147483647 - 1), "-2147483648"},
-        {Int(123), "123"},
-        {Str(""), ""},
-        {Str(" 12ab"), " 12ab"},
-        {Kind(dtEmpty), ""},
-        {Kind(dtBitmap), ""},
-        {Kind(dtArray), ""},
-        {Kind(dtNoValue), ""},
+        {.value = Int(0), .expected = "0"},
+        {.value = Int(-2147483647 - 1), .expected = "-2147483648"},
+        {.value = Int(123), .expected = "123"},
+        {.value = Str(""), .expected = ""},
+        {.value = Str(" 12ab"), .expected = " 12ab"},
+        {.value = Kind(dtEmpty), .expected = ""},
+        {.value = Kind(dtBitmap), .expected = ""},
+        {.value = Kind(dtArray), .expected = ""},
+        {.value = Kind(dtNoValue), .expected = ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DataToStr(c.value), c.expected) << int(c.value.kind);
 
@@ -291,21 +260,37 @@ TEST_F(ShareTest, DataToStrByKind) {
 TEST_F(ShareTest, DataToIntByKind) {
     struct Case {
         const char* text;
-        int32_t expected;
+        int32_t expected = 0;
     } strings[] = {
-        {"12ab", 12},      {"-7", -7},    {"+8", 8},   {" 5", 0},
-        {"", 0},           {"-", 0},      {"abc", 0},  {"007", 7},
-        {"2147483647", 2147483647},       {"2147483648", -2147483647 - 1},  // wraps
-        {"4294967297", 1}, {"--1", 0},    {"1 2", 1},
+        {.text = "12ab", .expected = 12},
+        {.text = "-7", .expected = -7},
+        {.text = "+8", .expected = 8},
+        {.text = " 5", .expected = 0},
+        {.text = "", .expected = 0},
+        {.text = "-", .expected = 0},
+        {.text = "abc", .expected = 0},
+        {.text = "007", .expected = 7},
+        {.text = "2147483647", .expected = 2147483647},
+        {.text = "2147483648", .expected = -2147483647 - 1},  // wraps
+        {.text = "4294967297", .expected = 1},
+        {.text = "--1", .expected = 0},
+        {.text = "1 2", .expected = 1},
     };
     for (const Case& c : strings) EXPECT_EQ(DataToInt(Str(c.text)), c.expected) << c.text;
 
     struct RealCase {
-        double value;
-        int32_t expected;
+        double value = 0;
+        int32_t expected = 0;
     } reals[] = {
-        {2.5, 2},  {3.5, 4},   {-2.5, -2}, {-3.5, -4},         {0.49, 0},
-        {1.51, 2}, {4294967296.0 + 5, 5},  {-1.0, -1},         {2147483648.0, -2147483647 - 1},
+        {.value = 2.5, .expected = 2},
+        {.value = 3.5, .expected = 4},
+        {.value = -2.5, .expected = -2},
+        {.value = -3.5, .expected = -4},
+        {.value = 0.49, .expected = 0},
+        {.value = 1.51, .expected = 2},
+        {.value = 4294967296.0 + 5, .expected = 5},
+        {.value = -1.0, .expected = -1},
+        {.value = 2147483648.0, .expected = -2147483647 - 1},
     };
     for (const RealCase& c : reals) {
         TData r = Kind(dtReal);
@@ -340,8 +325,7 @@ TEST_F(ShareTest, ReadStrRules) {
 
     TData in = Int(5);
     EXPECT_EQ(ReadStr(in, unlinked, "def"), "def");
-    EXPECT_EQ(in.kind, dtInteger);  // untouched
-    EXPECT_EQ(in.integer, 5);
+    EXPECT_EQ(Show(in), Show(Int(5)));  // untouched
 
     EXPECT_EQ(ReadStr(in, unlinked, ""), "5");
     EXPECT_EQ(in.kind, dtEmpty);  // consumed
@@ -388,11 +372,9 @@ TEST_F(ShareTest, ReadDataRules) {
     TData in = Int(1);
     in.next = &second;
     TData got = ReadData(in, unlinked, nullptr);
-    EXPECT_EQ(got.kind, dtInteger);
-    EXPECT_EQ(got.integer, 1);
+    EXPECT_EQ(Show(got), Show(Int(1)));
     EXPECT_EQ(got.next, nullptr);
-    EXPECT_EQ(in.kind, dtString);
-    EXPECT_EQ(in.text, "second");
+    EXPECT_EQ(Show(in), Show(Str("second")));
     EXPECT_EQ(in.next, nullptr);
 
     // A non-empty default wins over the incoming value, next field included.
@@ -514,9 +496,14 @@ TEST_F(ShareTest, ManyHandlersAddedWhileRunningAllRun) {
 
 TEST_F(ShareTest, FontSizeToHeight) {
     struct Case {
-        int dpi, points, height;
+        int dpi = 0, points = 0, height = 0;
     } cases[] = {
-        {96, 8, -11}, {96, 10, -13}, {96, 12, -16}, {96, 0, 0}, {120, 8, -13}, {144, 9, -18},
+        {.dpi = 96, .points = 8, .height = -11},
+        {.dpi = 96, .points = 10, .height = -13},
+        {.dpi = 96, .points = 12, .height = -16},
+        {.dpi = 96, .height = 0},
+        {.dpi = 120, .points = 8, .height = -13},
+        {.dpi = 144, .points = 9, .height = -18},
     };
     for (const Case& c : cases) {
         ScreenResolution = c.dpi;
@@ -528,16 +515,17 @@ TEST_F(ShareTest, FontSizeToHeight) {
 TEST_F(ShareTest, CutToken) {
     struct Case {
         const char* text;
-        char delimiter;
+        char delimiter = 0;
         const char* token;
         const char* rest;
     } cases[] = {
-        {"shell32.dll=143", '=', "shell32.dll", "143"},
-        {"abc", '=', "abc", "abc"},  // no delimiter: the text stays
-        {"shell32.dll=", '=', "shell32.dll", ""},
-        {"=5", '=', "", "5"},
-        {"a=b=c", '=', "a", "b=c"},
-        {"", '=', "", ""},
+        {.text = "shell32.dll=143", .delimiter = '=', .token = "shell32.dll", .rest = "143"},
+        // no delimiter: the text stays
+        {.text = "abc", .delimiter = '=', .token = "abc", .rest = "abc"},
+        {.text = "shell32.dll=", .delimiter = '=', .token = "shell32.dll", .rest = ""},
+        {.text = "=5", .delimiter = '=', .token = "", .rest = "5"},
+        {.text = "a=b=c", .delimiter = '=', .token = "a", .rest = "b=c"},
+        {.text = "", .delimiter = '=', .token = "", .rest = ""},
     };
     for (const Case& c : cases) {
         std::string text = c.text, token = "stale";

@@ -19,13 +19,13 @@ TEST(StringList, SetTextSplitsLines) {
         const char* text;
         V lines;
     } cases[] = {
-        {"", V{}},
-        {"a", V{"a"}},
-        {"a\r\nb\r\nc", V{"a", "b", "c"}},
-        {"a\r\nb\r\n", V{"a", "b"}},  // a final break adds no line
-        {"a\nb\rc", V{"a", "b", "c"}},
-        {"\r\n\r\nx", V{"", "", "x"}},  // empty lines are lines
-        {"a\n\rb", V{"a", "", "b"}},    // LF CR is two breaks
+        {.text = "", .lines = V{}},
+        {.text = "a", .lines = V{"a"}},
+        {.text = "a\r\nb\r\nc", .lines = V{"a", "b", "c"}},
+        {.text = "a\r\nb\r\n", .lines = V{"a", "b"}},  // a final break adds no line
+        {.text = "a\nb\rc", .lines = V{"a", "b", "c"}},
+        {.text = "\r\n\r\nx", .lines = V{"", "", "x"}},  // empty lines are lines
+        {.text = "a\n\rb", .lines = V{"a", "", "b"}},    // LF CR is two breaks
     };
     for (const Case& c : cases) {
         TStrList l;

@@ -7,19 +7,20 @@ namespace {
 
 TEST(ToolBtnText, ComposedFromCheckModeDropDownAndCaptions) {
     struct Case {
-        uint8_t mode, dropDown;
+        uint8_t mode = 0, dropDown = 0;
         const char *caption, *checked, *text;
     } cases[] = {
-        {0, 0, "Push", "Yes", "Push"},
-        {1, 0, "No", "Yes", "+Yes"},
-        {1, 0, "No", "", "+No"},
-        {2, 0, "No", "Yes", "-No"},
-        {1, 1, "Print", "", "^+Print"},
-        {2, 1, "Seting", "", "^-Seting"},
-        {0, 1, "Print image", "", "^Print image"},
-        {2, 0, "", "", "-"},  // becomes a separator
-        {3, 0, "x", "", ""},
-        {0, 2, "x", "", "x"},  // only 1 means a drop-down
+        {.mode = 0, .caption = "Push", .checked = "Yes", .text = "Push"},
+        {.mode = 1, .caption = "No", .checked = "Yes", .text = "+Yes"},
+        {.mode = 1, .caption = "No", .checked = "", .text = "+No"},
+        {.mode = 2, .caption = "No", .checked = "Yes", .text = "-No"},
+        {.mode = 1, .dropDown = 1, .caption = "Print", .checked = "", .text = "^+Print"},
+        {.mode = 2, .dropDown = 1, .caption = "Seting", .checked = "", .text = "^-Seting"},
+        {.mode = 0, .dropDown = 1, .caption = "Print image", .checked = "", .text = "^Print image"},
+        {.mode = 2, .caption = "", .checked = "", .text = "-"},  // becomes a separator
+        {.mode = 3, .caption = "x", .checked = "", .text = ""},
+        // only 1 means a drop-down
+        {.mode = 0, .dropDown = 2, .caption = "x", .checked = "", .text = "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComposeButtonText(c.mode, c.dropDown, c.caption, c.checked), c.text)
@@ -29,23 +30,29 @@ TEST(ToolBtnText, ComposedFromCheckModeDropDownAndCaptions) {
 TEST(ToolbarText, MarksBecomeStyleAndState) {
     struct Case {
         const char* text;
-        bool separator;
-        uint8_t style, state;
+        bool separator = false;
+        uint8_t style = 0, state = 0;
         const char* rest;
     } cases[] = {
-        {"Push", false, kBtnsAutoSize, kStateEnabled, "Push"},
-        {"^Print", false, kBtnsAutoSize | kBtnsDropDown, kStateEnabled, "Print"},
-        {"-No", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled, "No"},
-        {"+Yes", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled | kStateChecked, "Yes"},
-        {"^+!G", false, kBtnsAutoSize | kBtnsDropDown | kBtnsCheck | kBtnsGroup,
-         kStateEnabled | kStateChecked, "G"},
-        {"!x", false, kBtnsAutoSize, kStateEnabled, "!x"},    // "!" only after a check mark
-        {"+^x", false, kBtnsAutoSize | kBtnsCheck, kStateEnabled | kStateChecked, "^x"},  // order matters
-        {"-", true, 0, 0, ""},
-        {"^-", false, kBtnsAutoSize | kBtnsDropDown | kBtnsCheck, kStateEnabled, ""},
-        {" ", false, kBtnsAutoSize, kStateEnabled, ""},       // one blank: no text
-        {"  ", false, kBtnsAutoSize, kStateEnabled, "  "},
-        {"", false, kBtnsAutoSize, kStateEnabled, ""},
+        {.text = "Push", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "Push"},
+        {.text = "^Print", .style = kBtnsAutoSize | kBtnsDropDown, .state = kStateEnabled,
+         .rest = "Print"},
+        {.text = "-No", .style = kBtnsAutoSize | kBtnsCheck, .state = kStateEnabled, .rest = "No"},
+        {.text = "+Yes", .style = kBtnsAutoSize | kBtnsCheck,
+         .state = kStateEnabled | kStateChecked, .rest = "Yes"},
+        {.text = "^+!G", .style = kBtnsAutoSize | kBtnsDropDown | kBtnsCheck | kBtnsGroup,
+         .state = kStateEnabled | kStateChecked, .rest = "G"},
+        // "!" only after a check mark
+        {.text = "!x", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "!x"},
+        {.text = "+^x", .style = kBtnsAutoSize | kBtnsCheck, .state = kStateEnabled | kStateChecked,
+         .rest = "^x"},  // order matters
+        {.text = "-", .separator = true, .style = 0, .state = 0, .rest = ""},
+        {.text = "^-", .style = kBtnsAutoSize | kBtnsDropDown | kBtnsCheck, .state = kStateEnabled,
+         .rest = ""},
+        // one blank: no text
+        {.text = " ", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = ""},
+        {.text = "  ", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = "  "},
+        {.text = "", .style = kBtnsAutoSize, .state = kStateEnabled, .rest = ""},
     };
     for (const Case& c : cases) {
         TButtonSpec b = ParseButtonText(c.text);

@@ -19,66 +19,15 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "tests/Data.h"
+#include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
 #include <shellapi.h>
 
 namespace {
-
-// ---- pumping, every wait bounded ----
-
-// ---- real input ----
-
-POINT CentreOf(HWND w) {
-    RECT r;
-    GetClientRect(w, &r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(w, &p);
-    return p;
-}
-
-void RealClick(HWND w) {
-    const POINT p = CentreOf(w);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
-
-void Key(WORD vk) {
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof in[0]);
-}
-
-// ---- values ----
-
-std::string Show(const TData& d) {
-    switch (d.kind) {
-    case dtEmpty: return "()";
-    case dtInteger: return std::to_string(d.integer);
-    case dtString: return "'" + d.text + "'";
-    default: return "kind " + std::to_string(d.kind);
-    }
-}
-
-TData Int(int32_t n) {
-    TData d;
-    SetInt(d, n);
-    return d;
-}
-
-TData Str(const std::string& s) {
-    TData d;
-    SetStr(d, s);
-    return d;
-}
 
 // Records what reaches it, in order, by the name of the point it came from.
 struct Probe {
@@ -109,62 +58,13 @@ struct Answer {
     }
 };
 
-// ---- the popup menu window while it is open ----
-
-// Plays keys into the next menu that shows, from a thread timer that the
-// menu's own modal loop dispatches. No keys: the menu is cancelled. A menu
-// still open long after its keys is ended anyway, so nothing hangs.
-class MenuScript {
-public:
-    explicit MenuScript(std::vector<WPARAM> keys = {}) : keys_(std::move(keys)), start_(GetTickCount()) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~MenuScript() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    MenuScript(const MenuScript&) = delete;
-    MenuScript& operator=(const MenuScript&) = delete;
-
-    bool seen = false;   // a menu window showed
-    bool stuck = false;  // it had to be ended by force
-    RECT rect{};         // where it showed
-    HMENU menu = nullptr;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        MenuScript* s = active_;
-        if (!s) return;
-        HWND w = ShownMenuWindow();
-        if (w && !s->seen) {
-            s->seen = true;
-            GetWindowRect(w, &s->rect);
-            s->menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
-            s->playedAt_ = GetTickCount();
-            if (s->keys_.empty()) EndMenu();
-            for (WPARAM k : s->keys_) PostMessageA(w, WM_KEYDOWN, k, 0);
-        } else if (GetTickCount() - (s->seen ? s->playedAt_ : s->start_) > 3000) {
-            if (w) s->stuck = true;
-            EndMenu();
-        }
-    }
-
-    static MenuScript* active_;
-    std::vector<WPARAM> keys_;
-    DWORD start_, playedAt_ = 0;
-    UINT_PTR timer_ = 0;
-};
-MenuScript* MenuScript::active_ = nullptr;
-
 // ---- bitmaps ----
 
 // The pixel at (x, y) as the bitmap stores it: 0xAARRGGBB.
 uint32_t Stored(HBITMAP b, int x, int y) {
     BITMAP bm{};
     if (!GetObjectA(b, sizeof bm, &bm)) return 0xDEADBEEF;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFO bi = TopDown32(bm.bmWidth, bm.bmHeight);
     std::vector<uint32_t> px(size_t(bm.bmWidth) * bm.bmHeight);
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, b, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
@@ -222,10 +122,7 @@ class Elements : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "elements");
-        form->SetBounds(60, 60, 500, 360);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("elements", 60, 60, 500, 360);
         MouseTo({2, 2});
         Drain();
     }
@@ -238,17 +135,10 @@ protected:
     template <class E>
     std::unique_ptr<E> Place(int left, int top, int width, int height,
                              const std::function<void(E&)>& configure = {}) {
-        auto e = std::make_unique<E>(form.get());
-        StandardSettings(*e);
-        e->Left = left;
-        e->Top = top;
-        e->Width = width;
-        e->Height = height;
-        if (configure) configure(*e);
-        e->Init();
-        EnableEvents();
-        Drain();
-        return e;
+        return BuildElement<E>(form.get(), [&](E& e) {
+            ::Place(e, left, top, width, height);
+            if (configure) configure(e);
+        });
     }
 
     std::unique_ptr<TForm> form;
@@ -261,10 +151,7 @@ protected:
         ResetShare();
         owner = std::make_unique<TZKMainForm>(nullptr);
         StandardSettings(*owner);
-        owner->Left = 80;
-        owner->Top = 80;
-        owner->Width = 400;
-        owner->Height = 300;
+        Place(*owner, 80, 80, 400, 300);
         owner->Init();
         owner->Control->SetVisible(true);
         SetForegroundWindow(owner->Control->Handle());
@@ -295,12 +182,12 @@ protected:
     };
     // Opens the menu at a screen point and plays the keys into it.
     Shown Open(const std::vector<WPARAM>& keys, int x = 120, int y = 300) {
-        MenuScript script(keys);
+        MenuDriver script(keys);
         TData at = Int((y << 16) + x);
         menu->Popup(at, 1);
         EXPECT_FALSE(script.stuck) << "the menu did not close on its keys";
         Drain();  // the choice arrives as a posted WM_COMMAND
-        return {script.seen, script.rect, script.menu};
+        return {script.seen > 0, script.rect, script.menu};
     }
 
     std::unique_ptr<TZKMainForm> owner;
@@ -325,23 +212,23 @@ TEST_F(PopupMenu, TemplateLinesBecomeItemsWithOneCounterOfCommands) {
 
     struct Row {
         HMENU in;
-        int pos;
+        int pos = 0;
         const char* caption;
-        bool separator, radio, checked, submenu;
+        bool separator = false, radio = false, checked = false, submenu = false;
     };
     const Row rows[] = {  // in pre-order: the order of the command numbers
-        {top, 0, "Open", false, false, false, false},
-        {top, 1, "", true, false, false, false},
-        {top, 2, "Checked", false, false, true, false},
-        {top, 3, "Unchecked", false, false, false, false},
-        {top, 4, "Radio", false, true, true, false},
-        {top, 5, "Off", false, true, false, false},
-        {top, 6, "Sub", false, false, false, true},
-        {sub, 0, "Inner", false, false, false, false},
-        {sub, 1, "", true, false, false, false},
-        {sub, 2, "Deep", false, false, false, true},
-        {deep, 0, "X", false, false, false, false},
-        {top, 7, "Last", false, false, false, false},
+        {.in = top, .pos = 0, .caption = "Open"},
+        {.in = top, .pos = 1, .caption = "", .separator = true},
+        {.in = top, .pos = 2, .caption = "Checked", .checked = true},
+        {.in = top, .pos = 3, .caption = "Unchecked"},
+        {.in = top, .pos = 4, .caption = "Radio", .radio = true, .checked = true},
+        {.in = top, .pos = 5, .caption = "Off", .radio = true},
+        {.in = top, .pos = 6, .caption = "Sub", .submenu = true},
+        {.in = sub, .pos = 0, .caption = "Inner"},
+        {.in = sub, .pos = 1, .caption = "", .separator = true},
+        {.in = sub, .pos = 2, .caption = "Deep", .submenu = true},
+        {.in = deep, .pos = 0, .caption = "X"},
+        {.in = top, .pos = 7, .caption = "Last"},
     };
     UINT first = 0;
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -378,10 +265,10 @@ TEST_F(PopupMenu, WithoutItemsPopupShowsNothingButStillCloses) {
         const char* name;
         std::vector<const char*> sets;  // SetItems calls before the Popup
     } cases[] = {
-        {"never set", {}},
-        {"empty text", {""}},
-        {"an empty first line", {"\r\nTest1"}},
-        {"emptied after items", {"Test1\r\nTest2", ""}},
+        {.name = "never set", .sets = {}},
+        {.name = "empty text", .sets = {""}},
+        {.name = "an empty first line", .sets = {"\r\nTest1"}},
+        {.name = "emptied after items", .sets = {"Test1\r\nTest2", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,14 +290,17 @@ TEST_F(PopupMenu, AChoiceReportsCaptionThenPreOrderPositionAndClosesOnce) {
         const char* items;
         std::vector<WPARAM> keys;
         const char* text;
-        int position;
+        int position = 0;
     } cases[] = {
-        {"Test1\r\nTest2\r\nTest3", {VK_DOWN, VK_DOWN, VK_RETURN}, "Test2", 1},
+        {.items = "Test1\r\nTest2\r\nTest3", .keys = {VK_DOWN, VK_DOWN, VK_RETURN}, .text = "Test2",
+         .position = 1},
         // A0 -1 B2 B1:3 B2:4 C5: separators and submenu items count.
-        {"A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, "C", 5},
-        {"A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
-         "B2", 4},
-        {"+Check\r\n+!Radio", {VK_DOWN, VK_DOWN, VK_RETURN}, "Radio", 1},
+        {.items = "A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC",
+         .keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, .text = "C", .position = 5},
+        {.items = "A\r\n-\r\nB\r\n(\r\nB1\r\nB2\r\n)\r\nC",
+         .keys = {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, .text = "B2", .position = 4},
+        {.items = "+Check\r\n+!Radio", .keys = {VK_DOWN, VK_DOWN, VK_RETURN}, .text = "Radio",
+         .position = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
@@ -625,14 +515,6 @@ HICON IconOfButton(HWND b) {
     return reinterpret_cast<HICON>(SendMessageA(b, BM_GETIMAGE, IMAGE_ICON, 0));
 }
 
-bool IconAlive(HICON h) {
-    ICONINFO ii{};
-    if (!GetIconInfo(h, &ii)) return false;
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    return true;
-}
-
 // What an icon draws on white, 32 x 32.
 std::vector<uint32_t> Drawn(HICON icon) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -667,14 +549,14 @@ protected:
 TEST_F(PushButton, StyleIsTheButtonsOwnWhateverTheDefault) {
     struct Case {
         const char* name;
-        uint8_t split, def, showIcon;
-        DWORD style;
+        uint8_t split = 0, def = 0, showIcon = 0;
+        DWORD style = 0;
     } cases[] = {
-        {"plain", 0, 0, 0, 0x50013002},
-        {"plain default", 0, 1, 0, 0x50013002},
-        {"plain with icon", 0, 0, 1, 0x50013042},
-        {"split", 1, 0, 0, 0x5003000C},
-        {"split default", 1, 1, 0, 0x5003000C},
+        {.name = "plain", .style = 0x50013002},
+        {.name = "plain default", .def = 1, .style = 0x50013002},
+        {.name = "plain with icon", .showIcon = 1, .style = 0x50013042},
+        {.name = "split", .split = 1, .style = 0x5003000C},
+        {.name = "split default", .split = 1, .def = 1, .style = 0x5003000C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -701,12 +583,12 @@ TEST_F(PushButton, ClickSendsACopyOfData) {
     struct Case {
         const char* name;
         TData data;
-        bool real;
+        bool real = false;
     } cases[] = {
-        {"never set", TData(), false},
-        {"integer", Int(10), false},
-        {"string", Str("Test"), false},
-        {"string, real click", Str("Test"), true},
+        {.name = "never set", .data = TData()},
+        {.name = "integer", .data = Int(10)},
+        {.name = "string", .data = Str("Test")},
+        {.name = "string, real click", .data = Str("Test"), .real = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -729,12 +611,16 @@ TEST_F(PushButton, ClickSendsACopyOfData) {
 
 TEST_F(PushButton, SplitPartIsTheRightmostNineteenPixelsAboveTheBottom) {
     struct Case {
-        UINT msg;
-        int dx, y;  // released at x = Width - dx
-        bool drops;
+        UINT msg = 0;
+        int dx = 0, y = 0;  // released at x = Width - dx
+        bool drops = false;
     } cases[] = {
-        {WM_LBUTTONUP, 20, 5, false}, {WM_LBUTTONUP, 19, 5, true}, {WM_LBUTTONUP, 1, 25, true},
-        {WM_LBUTTONUP, 1, 26, false}, {WM_RBUTTONUP, 10, 5, true}, {WM_MBUTTONUP, 10, 5, true},
+        {.msg = WM_LBUTTONUP, .dx = 20, .y = 5},
+        {.msg = WM_LBUTTONUP, .dx = 19, .y = 5, .drops = true},
+        {.msg = WM_LBUTTONUP, .dx = 1, .y = 25, .drops = true},
+        {.msg = WM_LBUTTONUP, .dx = 1, .y = 26},
+        {.msg = WM_RBUTTONUP, .dx = 10, .y = 5, .drops = true},
+        {.msg = WM_MBUTTONUP, .dx = 10, .y = 5, .drops = true},
     };
     for (uint8_t split : {1, 0}) {
         Probe p;
@@ -791,16 +677,19 @@ TEST_F(PushButton, IconsOwnOrFromTheShellLibraryGoWithTheElement) {
 
     struct Case {
         const char* name;
-        uint8_t showIcon;
-        int32_t shellIndex;
-        bool iconStyle;
+        uint8_t showIcon = 0;
+        int32_t shellIndex = 0;
+        bool iconStyle = false;
         enum { None, Own, Shell } shows;
     } cases[] = {
-        {"caption only", 0, -1, false, Case::None},
-        {"own icon", 1, -1, true, Case::Own},
-        {"shell icon without ShowIcon", 0, 143, true, Case::Shell},
-        {"shell icon with ShowIcon", 1, 143, true, Case::Shell},
-        {"missing shell icon", 1, 1000, true, Case::None},
+        {.name = "caption only", .shellIndex = -1, .shows = Case::None},
+        {.name = "own icon", .showIcon = 1, .shellIndex = -1, .iconStyle = true, .shows = Case::Own},
+        {.name = "shell icon without ShowIcon", .shellIndex = 143, .iconStyle = true,
+         .shows = Case::Shell},
+        {.name = "shell icon with ShowIcon", .showIcon = 1, .shellIndex = 143, .iconStyle = true,
+         .shows = Case::Shell},
+        {.name = "missing shell icon", .showIcon = 1, .shellIndex = 1000, .iconStyle = true,
+         .shows = Case::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,18 +758,25 @@ TEST(DoData, SendsTheLinkedAnswerElseItsDataElseEmpty) {
     EnableEvents();
     struct Case {
         const char* name;
-        bool linked;
+        bool linked = false;
         TData answer, own, sent;
         const char* got;
     } cases[] = {
-        {"linked read", true, Int(7), Str("own"), Int(5), "7"},
-        {"linked read without a value", true, [] { TData d; d.kind = dtNoValue; return d; }(),
-         Str("own"), Int(5), "'own'"},
-        {"own data, integer sent", false, TData(), Str("own"), Int(5), "'own'"},
-        {"own data, string sent", false, TData(), Str("own"), Str("in"), "'own'"},
-        {"own data, nothing sent", false, TData(), Int(-3), TData(), "-3"},
-        {"nothing, integer sent", false, TData(), TData(), Int(5), "()"},
-        {"nothing, string sent", false, TData(), TData(), Str("in"), "()"},
+        {.name = "linked read", .linked = true, .answer = Int(7), .own = Str("own"), .sent = Int(5),
+         .got = "7"},
+        {.name = "linked read without a value", .linked = true,
+         .answer = Kind(dtNoValue), .own = Str("own"),
+         .sent = Int(5), .got = "'own'"},
+        {.name = "own data, integer sent", .answer = TData(), .own = Str("own"), .sent = Int(5),
+         .got = "'own'"},
+        {.name = "own data, string sent", .answer = TData(), .own = Str("own"), .sent = Str("in"),
+         .got = "'own'"},
+        {.name = "own data, nothing sent", .answer = TData(), .own = Int(-3), .sent = TData(),
+         .got = "-3"},
+        {.name = "nothing, integer sent", .answer = TData(), .own = TData(), .sent = Int(5),
+         .got = "()"},
+        {.name = "nothing, string sent", .answer = TData(), .own = TData(), .sent = Str("in"),
+         .got = "()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -930,14 +826,16 @@ TEST_F(Elements, CheckBoxZeroChecksAnythingElseUnchecks) {
 TEST_F(Elements, CheckBoxClickFiresOnCheckThenOnChangeWithTheStateReadAnew) {
     struct Case {
         const char* name;
-        bool real;
-        bool receiverFlips;
+        bool real = false;
+        bool receiverFlips = false;
         Log first, second;
     } cases[] = {
-        {"message", false, false, {"check=0", "change=0"}, {"check=1", "change=1"}},
-        {"real click", true, false, {"check=0", "change=0"}, {"check=1", "change=1"}},
+        {.name = "message", .first = {"check=0", "change=0"}, .second = {"check=1", "change=1"}},
+        {.name = "real click", .real = true, .first = {"check=0", "change=0"},
+         .second = {"check=1", "change=1"}},
         // The receiver of onCheck checks the box again: onChange sees that.
-        {"onCheck changes the box", false, true, {"check=0", "change=1"}, {"check=0", "change=1"}},
+        {.name = "onCheck changes the box", .receiverFlips = true, .first = {"check=0", "change=1"},
+         .second = {"check=0", "change=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1019,12 +917,12 @@ TEST_F(Label, SetTextShowsTheValueOrWhatTheLinkedSourceAnswers) {
         const TData* answer;  // null: TextSource unlinked
         const char* shown;
     } cases[] = {
-        {Int(1), nullptr, "1"},
-        {Int(-42), nullptr, "-42"},
-        {TData(), nullptr, ""},
-        {Str("Screen clear"), nullptr, "Screen clear"},
-        {Int(1), &answer, "from the source"},
-        {Int(1), &noValue, "1"},
+        {.value = Int(1), .answer = nullptr, .shown = "1"},
+        {.value = Int(-42), .answer = nullptr, .shown = "-42"},
+        {.value = TData(), .answer = nullptr, .shown = ""},
+        {.value = Str("Screen clear"), .answer = nullptr, .shown = "Screen clear"},
+        {.value = Int(1), .answer = &answer, .shown = "from the source"},
+        {.value = Int(1), .answer = &noValue, .shown = "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Show(c.value) + (c.answer ? " / " + Show(*c.answer) : ""));
@@ -1074,16 +972,19 @@ struct MouseSeen {
 TEST_F(Label, HoverChangesColourAndUnderlineOnlyWhenAskedTo) {
     struct Case {
         const char* name;
-        uint32_t hoverColor;
-        uint8_t underline;
-        COLORREF inside;
-        bool underlinedInside;
+        uint32_t hoverColor = 0;
+        uint8_t underline = 0;
+        COLORREF inside = 0;
+        bool underlinedInside = false;
         Log events;
     } cases[] = {
-        {"no hover", 0, 0, RGB(0, 255, 0), false, {}},
-        {"colour", 0x0000FF, 0, RGB(255, 0, 0), false, {"enter=()", "leave=()"}},
-        {"underline", 0, 1, RGB(0, 255, 0), true, {"enter=()", "leave=()"}},
-        {"both", 0xFF0000, 1, RGB(0, 0, 255), true, {"enter=()", "leave=()"}},
+        {.name = "no hover", .inside = RGB(0, 255, 0), .events = {}},
+        {.name = "colour", .hoverColor = 0x0000FF, .inside = RGB(255, 0, 0),
+         .events = {"enter=()", "leave=()"}},
+        {.name = "underline", .underline = 1, .inside = RGB(0, 255, 0), .underlinedInside = true,
+         .events = {"enter=()", "leave=()"}},
+        {.name = "both", .hoverColor = 0xFF0000, .underline = 1, .inside = RGB(0, 0, 255),
+         .underlinedInside = true, .events = {"enter=()", "leave=()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

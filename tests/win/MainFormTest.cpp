@@ -16,6 +16,8 @@
 
 #include "elements/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/Data.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 
 namespace {
@@ -185,10 +187,7 @@ protected:
                                          const std::function<void(TZKMainForm&)>& tweak = {}) {
         auto f = std::make_unique<TZKMainForm>(parent);
         StandardSettings(*f);
-        f->Left = 20;
-        f->Top = 105;
-        f->Width = 400;
-        f->Height = 300;
+        Place(*f, 20, 105, 400, 300);
         f->AlphaBlend = 255;
         f->SetCaption("Main form test");
         f->SetBorderStyle(3);
@@ -210,6 +209,34 @@ protected:
                               const std::function<void(TZKMainForm&)>& tweak = {}) {
         followers.push_back(NewForm(parent, tweak));
         return *followers.back();
+    }
+
+    // Where Init puts a 400 x 300 form: the middle of the screen.
+    static Box Centred() {
+        const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+        return {(cx - 400) / 2, (cy - 300) / 2, 400, 300};
+    }
+
+    // A new main form set up as the last: centred by Init, then put back at
+    // its first show where the last one was stored.
+    TZKMainForm& Reopen(const std::function<void(TZKMainForm&)>& setup, const Box& stored) {
+        main.reset();
+        ResetShare();
+        TZKMainForm& next = MakeMain(setup);
+        EXPECT_EQ(BoxOf(H(next)), Centred());
+        next.Run();
+        EXPECT_EQ(BoxOf(H(next)), stored);
+        return next;
+    }
+
+    // The main form running, its activation and deactivation logged by the probe.
+    TZKMainForm& RunMainWatchingActivation() {
+        TZKMainForm& m = MakeMain();
+        BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
+        BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
+        m.Run();
+        Pump();
+        return m;
     }
 
     MessageSpy& Watch(TControl& c, UINT message, bool answer = false) {
@@ -275,13 +302,20 @@ TEST_F(MainFormTest, FollowerThatOutlivesTheMainFormLeavesNoStaleHandle) {
 // ---- set-up operations ----
 
 struct BorderRow {
-    int n;
-    DWORD style, ex;
+    int n = 0;
+    DWORD style = 0, ex = 0;
 };
 const BorderRow kBorderRows[] = {
-    {0, 0, 0},           {1, 0xC20000, 0},    {2, 0xC70000, 0},     {3, 0xC00000, 0x100},
-    {4, 0xC00000, 0x80}, {5, 0xC40000, 0x80}, {6, 0, 0x1},          {7, 0x40000, 0x80},
-    {8, 0, 0x201},       {9, 0x40000, 0x200},
+    {.n = 0, .style = 0, .ex = 0},
+    {.n = 1, .style = 0xC20000, .ex = 0},
+    {.n = 2, .style = 0xC70000, .ex = 0},
+    {.n = 3, .style = 0xC00000, .ex = 0x100},
+    {.n = 4, .style = 0xC00000, .ex = 0x80},
+    {.n = 5, .style = 0xC40000, .ex = 0x80},
+    {.n = 6, .style = 0, .ex = 0x1},
+    {.n = 7, .style = 0x40000, .ex = 0x80},
+    {.n = 8, .style = 0, .ex = 0x201},
+    {.n = 9, .style = 0x40000, .ex = 0x200},
 };
 
 TEST_F(MainFormTest, BorderStyleReplacesFrameBitsAndLeavesTheRest) {
@@ -291,13 +325,13 @@ TEST_F(MainFormTest, BorderStyleReplacesFrameBitsAndLeavesTheRest) {
     const DWORD edge = WS_EX_WINDOWEDGE;
     struct Start {
         const char* name;
-        DWORD style, ex;
+        DWORD style = 0, ex = 0;
     };
     const Start starts[] = {
-        {"every frame bit set, system menu on",
-         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_BORDER,
-         WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES},
-        {"no frame bit, system menu off", WS_CLIPCHILDREN, 0},
+        {.name = "every frame bit set, system menu on",
+         .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_BORDER,
+         .ex = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES},
+        {.name = "no frame bit, system menu off", .style = WS_CLIPCHILDREN, .ex = 0},
     };
     for (const Start& s : starts) {
         for (const BorderRow& row : kBorderRows) {
@@ -357,13 +391,6 @@ TEST_F(MainFormTest, CaptionAndTaskbarSettingsReachTheApplicationWindowOnlyFromI
 
 HICON NewIcon(LPCSTR stock) { return CopyIcon(LoadIconA(nullptr, stock)); }
 HICON BigIcon(HWND h) { return reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ICON_BIG, 0)); }
-bool IconAlive(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return false;
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    return true;
-}
 
 TEST_F(MainFormTest, SetIconGivesTheFormAndTheApplicationTheBigIconAndFreesTheOldOne) {
     TZKMainForm& m = MakeMain();
@@ -409,10 +436,11 @@ TEST_F(MainFormTest, SetIconWithNoneTakesACopyOfTheParentFormsIcon) {
 TEST_F(MainFormTest, InitCreatesTheFormHiddenAndCentresItTruncatingTowardZero) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     struct Row {
-        int width, height;
+        int width = 0, height = 0;
     };
     // Odd leftovers, one of them negative: (-3) / 2 is -1, not -2.
-    const Row rows[] = {{401, 301}, {cx + 3, cy + 5}};
+    const Row rows[] = {{.width = 401, .height = 301},
+                        {.width = cx + 3, .height = cy + 5}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) {
@@ -440,7 +468,8 @@ TEST_F(MainFormTest, AlphaBlendMakesTheFormLayeredUnlessOpaque) {
         uint8_t alpha;
         bool layered;
     };
-    for (const Row& r : {Row{128, true}, Row{0, true}, Row{254, true}, Row{255, false}}) {
+    for (const Row& r : {Row{.alpha = 128, .layered = true}, Row{.alpha = 0, .layered = true},
+                         Row{.alpha = 254, .layered = true}, Row{.alpha = 255, .layered = false}}) {
         SCOPED_TRACE(int(r.alpha));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.AlphaBlend = r.alpha; });
         const bool layered = (m.Control->ExStyle() & WS_EX_LAYERED) != 0;
@@ -457,14 +486,15 @@ TEST_F(MainFormTest, AlphaBlendMakesTheFormLayeredUnlessOpaque) {
 TEST_F(MainFormTest, ClientSizingMakesWidthAndHeightTheClientArea) {
     struct Row {
         const char* name;
-        uint8_t clientSizing;
-        int border, width, height;
+        uint8_t clientSizing = 0;
+        int border = 0, width = 0, height = 0;
     };
     const Row rows[] = {
-        {"client, caption", 1, 3, 300, 200},
-        {"client, sizing frame", 1, 2, 333, 222},
-        {"window size", 0, 2, 300, 200},
-        {"client height only", 1, 2, 0, 200},
+        {.name = "client, caption", .clientSizing = 1, .border = 3, .width = 300, .height = 200},
+        {.name = "client, sizing frame", .clientSizing = 1, .border = 2, .width = 333,
+         .height = 222},
+        {.name = "window size", .border = 2, .width = 300, .height = 200},
+        {.name = "client height only", .clientSizing = 1, .border = 2, .height = 200},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -502,7 +532,7 @@ TEST_F(MainFormTest, RunFiresOnStartBeforeTheFormIsShown) {
     struct Row {
         uint8_t visible;
     };
-    for (const Row& r : {Row{1}, Row{0}}) {
+    for (const Row& r : {Row{.visible = 1}, Row{.visible = 0}}) {
         SCOPED_TRACE(int(r.visible));
         probe.log.clear();
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.Visible = r.visible; });
@@ -552,14 +582,16 @@ TEST_F(MainFormTest, EventsAreInertUntilRun) {
 }
 
 struct StateRow {
-    uint8_t state;
-    bool iconic, zoomed;
+    uint8_t state = 0;
+    bool iconic = false, zoomed = false;
 };
 
 TEST_F(MainFormTest, WindowStateIsAppliedAtTheFirstShowOnly) {
     for (const StateRow& r :
-         {StateRow{0, false, false}, StateRow{1, true, false}, StateRow{2, false, true},
-          StateRow{3, false, false}}) {
+         {StateRow{.state = 0},
+          StateRow{.state = 1, .iconic = true},
+          StateRow{.state = 2, .zoomed = true},
+          StateRow{.state = 3}}) {
         SCOPED_TRACE(int(r.state));
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.WindowState = r.state; });
         EXPECT_FALSE(IsIconic(H(m)) || IsZoomed(H(m))) << "applied before the show";
@@ -595,16 +627,17 @@ TEST_F(MainFormTest, EveryMoveFiresOnMoveOnceAndTheApplicationFollows) {
     };
     const HWND h = H(m);
     const Step steps[] = {
-        {"SetWindowPos move",
-         [&] { SetWindowPos(h, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
-         {50, 60, 400, 300}},
-        {"MoveWindow move and size", [&] { MoveWindow(h, 123, 45, 500, 320, TRUE); },
-         {123, 45, 500, 320}},
-        {"size from the right edge only",
-         [&] { SetWindowPos(h, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER); },
-         {123, 45, 450, 320}},
-        {"a WM_MOVE sent by hand", [&] { SendMessageA(h, WM_MOVE, 0, MAKELPARAM(1, 2)); },
-         {123, 45, 450, 320}},
+        {.name = "SetWindowPos move",
+         .act = [&] { SetWindowPos(h, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         .expect = {50, 60, 400, 300}},
+        {.name = "MoveWindow move and size", .act = [&] { MoveWindow(h, 123, 45, 500, 320, TRUE); },
+         .expect = {123, 45, 500, 320}},
+        {.name = "size from the right edge only",
+         .act = [&] { SetWindowPos(h, nullptr, 0, 0, 450, 320, SWP_NOMOVE | SWP_NOZORDER); },
+         .expect = {123, 45, 450, 320}},
+        {.name = "a WM_MOVE sent by hand",
+         .act = [&] { SendMessageA(h, WM_MOVE, 0, MAKELPARAM(1, 2)); },
+         .expect = {123, 45, 450, 320}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -622,23 +655,22 @@ TEST_F(MainFormTest, EveryMoveFiresOnMoveOnceAndTheApplicationFollows) {
 }
 
 TEST_F(MainFormTest, ActivationStateSelectsActivateOrDeactivate) {
-    TZKMainForm& m = MakeMain();
-    BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
-    BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
-    m.Run();
-    Pump();
+    TZKMainForm& m = RunMainWatchingActivation();
     struct Row {
         const char* name;
-        WPARAM wParam;
-        int activate, deactivate;
+        WPARAM wParam = 0;
+        int activate = 0, deactivate = 0;
     };
     const Row rows[] = {
-        {"active", MAKEWPARAM(WA_ACTIVE, 0), 1, 0},
-        {"click active", MAKEWPARAM(WA_CLICKACTIVE, 0), 1, 0},
-        {"inactive", MAKEWPARAM(WA_INACTIVE, 0), 0, 1},
-        {"inactive while minimised", MAKEWPARAM(WA_INACTIVE, 1), 0, 1},
-        {"active while minimised", MAKEWPARAM(WA_ACTIVE, 1), 1, 0},
-        {"no such state", MAKEWPARAM(3, 0), 0, 0},
+        {.name = "active", .wParam = MAKEWPARAM(WA_ACTIVE, 0), .activate = 1, .deactivate = 0},
+        {.name = "click active", .wParam = MAKEWPARAM(WA_CLICKACTIVE, 0), .activate = 1,
+         .deactivate = 0},
+        {.name = "inactive", .wParam = MAKEWPARAM(WA_INACTIVE, 0), .activate = 0, .deactivate = 1},
+        {.name = "inactive while minimised", .wParam = MAKEWPARAM(WA_INACTIVE, 1), .activate = 0,
+         .deactivate = 1},
+        {.name = "active while minimised", .wParam = MAKEWPARAM(WA_ACTIVE, 1), .activate = 1,
+         .deactivate = 0},
+        {.name = "no such state", .wParam = MAKEWPARAM(3, 0), .activate = 0, .deactivate = 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -650,11 +682,7 @@ TEST_F(MainFormTest, ActivationStateSelectsActivateOrDeactivate) {
 }
 
 TEST_F(MainFormTest, RealActivationChangesReachTheForm) {
-    TZKMainForm& m = MakeMain();
-    BindPoint<&Probe::Take>(kActivate, m.onActivate, &probe);
-    BindPoint<&Probe::Take>(kDeactivate, m.onDeactivate, &probe);
-    m.Run();
-    Pump();
+    TZKMainForm& m = RunMainWatchingActivation();
     EXPECT_EQ(GetActiveWindow(), H(m));
     EXPECT_GE(probe.Count(kActivate), 1);
 
@@ -691,15 +719,15 @@ TEST_F(MainFormTest, SessionEndAsksEndSessionQuery) {
     m.Run();
     struct Row {
         const char* name;
-        bool linked;
-        int32_t answer;
+        bool linked = false;
+        int32_t answer = 0;
         LRESULT result;
     };
     const Row rows[] = {
-        {"unlinked", false, 0, TRUE},
-        {"answers 0", true, 0, TRUE},
-        {"answers 1", true, 1, FALSE},
-        {"answers -1", true, -1, FALSE},
+        {.name = "unlinked", .answer = 0, .result = TRUE},
+        {.name = "answers 0", .linked = true, .answer = 0, .result = TRUE},
+        {.name = "answers 1", .linked = true, .answer = 1, .result = FALSE},
+        {.name = "answers -1", .linked = true, .answer = -1, .result = FALSE},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -716,11 +744,11 @@ TEST_F(MainFormTest, SessionEndAsksEndSessionQuery) {
 
 struct CloseCase {
     const char* name;
-    bool linked;
-    int32_t answer;
-    LPARAM lParam;
-    bool closes;
-    int asked;
+    bool linked = false;
+    int32_t answer = 0;
+    LPARAM lParam = 0;
+    bool closes = false;
+    int asked = 0;
 };
 
 class MainFormClose : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -743,11 +771,12 @@ TEST_P(MainFormClose, CloseQueryDecides) {
 }
 
 const CloseCase kCloseCases[] = {
-    {"Refused", true, 1, 0, false, 1},
-    {"RefusedByAnyNonZero", true, -7, 0, false, 1},
-    {"Allowed", true, 0, 0, true, 1},
-    {"Unlinked", false, 0, 0, true, 0},
-    {"LParamOneSkipsTheQuery", true, 1, 1, true, 0},
+    {.name = "Refused", .linked = true, .answer = 1, .asked = 1},
+    {.name = "RefusedByAnyNonZero", .linked = true, .answer = -7, .asked = 1},
+    {.name = "Allowed", .linked = true, .answer = 0, .closes = true, .asked = 1},
+    {.name = "Unlinked", .answer = 0, .closes = true, .asked = 0},
+    {.name = "LParamOneSkipsTheQuery", .linked = true, .answer = 1, .lParam = 1, .closes = true,
+     .asked = 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MainFormClose, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& i) { return i.param.name; });
@@ -841,17 +870,21 @@ TEST_F(MainFormTest, ClosingTheMainFormEndsAModalRunAndLeavesTheQuitForTheLoop) 
 
 TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
     struct Row {
-        uint8_t drag;
-        UINT press;
-        WPARAM keys;
-        int button;  // what onMouseDown gives
+        uint8_t drag = 0;
+        UINT press = 0;
+        WPARAM keys = 0;
+        int button = 0;  // what onMouseDown gives
         std::vector<int> log;
     };
     // Only the left button drags; the others go on to onMouseDown alone.
-    const Row rows[] = {{1, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kDragCommand, kMouseDown}},
-                        {0, WM_LBUTTONDOWN, MK_LBUTTON, 0, {kMouseDown}},
-                        {1, WM_RBUTTONDOWN, MK_RBUTTON, 1, {kMouseDown}},
-                        {1, WM_MBUTTONDOWN, MK_MBUTTON, 2, {kMouseDown}}};
+    const Row rows[] = {{.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
+                         .log = {kDragCommand, kMouseDown}},
+                        {.drag = 0, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
+                         .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .button = 1,
+                         .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .button = 2,
+                         .log = {kMouseDown}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press);
         probe.log.clear();
@@ -872,8 +905,7 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
         SendMessageA(H(m), r.press, r.keys, MAKELPARAM(10, 10));
         EXPECT_EQ(probe.log, r.log);
         ASSERT_EQ(probe.values.size(), 1u);
-        EXPECT_EQ(probe.values[0].kind, dtInteger);
-        EXPECT_EQ(probe.values[0].integer, r.button);
+        EXPECT_EQ(Show(probe.values[0]), Show(Int(r.button)));
         if (r.log.size() == 2) {
             ASSERT_EQ(drag.Count(), 1);
             EXPECT_EQ(drag.seen[0].wParam, WPARAM(0xF012));
@@ -1039,8 +1071,11 @@ TEST_F(MainFormTest, RegistryPositionIsStoredOnlyAfterAShowAndRestoredAtTheNextF
     ASSERT_TRUE(key.Exists());
     const struct {
         const char* name;
-        int32_t value;
-    } stored[] = {{"Left", 31}, {"Top", 42}, {"Height", 244}, {"Width", 433}};
+        int32_t value = 0;
+    } stored[] = {{.name = "Left", .value = 31},
+                  {.name = "Top", .value = 42},
+                  {.name = "Height", .value = 244},
+                  {.name = "Width", .value = 433}};
     for (const auto& s : stored) {
         SCOPED_TRACE(s.name);
         std::vector<BYTE> data;
@@ -1052,13 +1087,7 @@ TEST_F(MainFormTest, RegistryPositionIsStoredOnlyAfterAShowAndRestoredAtTheNextF
     }
 
     // The next form is centred by Init and put back at its first show.
-    main.reset();
-    ResetShare();
-    TZKMainForm& next = MakeMain(withKey);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_EQ(BoxOf(H(next)), (Box{(cx - 400) / 2, (cy - 300) / 2, 400, 300}));
-    next.Run();
-    EXPECT_EQ(BoxOf(H(next)), (Box{31, 42, 433, 244}));
+    TZKMainForm& next = Reopen(withKey, Box{31, 42, 433, 244});
 
     // Later shows leave the form where the user put it.
     MoveWindow(H(next), 200, 210, 433, 244, TRUE);
@@ -1085,19 +1114,14 @@ TEST_F(MainFormTest, RegistryRestoreTakesEachValueAsItIsStored) {
     };
     const Row rows[] = {
         // A short value gives its own bytes only, never those of the coordinate before it.
-        {"short binary values",
-         dword(300),
-         {REG_BINARY, {33}},
-         {REG_BINARY, {0x2C, 0x01}},
-         {REG_BINARY, {0x5E, 0x01, 0, 0}},
-         {300, 33, 350, 300}},
-        {"other types and missing values",
-         {0, {}},
-         {REG_SZ, {'A', 0}},
-         {REG_SZ, {'1', '2', '3', '4', '5', 0}},
-         {REG_QWORD, {1, 1, 0, 0, 0, 0, 0, 0}},
-         {kKept, 'A', kKept, kKept}},
-        {"negative place", dword(-20), dword(-7), {0, {}}, {0, {}}, {-20, -7, kKept, kKept}},
+        {.name = "short binary values", .left = dword(300), .top = {REG_BINARY, {33}},
+         .height = {REG_BINARY, {0x2C, 0x01}}, .width = {REG_BINARY, {0x5E, 0x01, 0, 0}},
+         .expect = {300, 33, 350, 300}},
+        {.name = "other types and missing values", .left = {0, {}}, .top = {REG_SZ, {'A', 0}},
+         .height = {REG_SZ, {'1', '2', '3', '4', '5', 0}},
+         .width = {REG_QWORD, {1, 1, 0, 0, 0, 0, 0, 0}}, .expect = {kKept, 'A', kKept, kKept}},
+        {.name = "negative place", .left = dword(-20), .top = dword(-7), .height = {0, {}},
+         .width = {0, {}}, .expect = {-20, -7, kKept, kKept}},
     };
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     for (const Row& r : rows) {
@@ -1172,13 +1196,7 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
     ASSERT_NE(height, std::string::npos) << text;
     EXPECT_TRUE(section < left && left < top && top < width && width < height) << text;
 
-    main.reset();
-    ResetShare();
-    TZKMainForm& next = MakeMain(withKey);
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_EQ(BoxOf(H(next)), (Box{(cx - 400) / 2, (cy - 300) / 2, 400, 300}));
-    next.Run();
-    EXPECT_EQ(BoxOf(H(next)), (Box{61, 72, 455, 266}));
+    Reopen(withKey, Box{61, 72, 455, 266});
 
     // A section with only some of the values keeps the rest as Init left them.
     main.reset();
@@ -1187,7 +1205,7 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
     TZKMainForm& partial =
         MakeMain([&](TZKMainForm& f) { f.PositionKey = ini.name + "\\Partial"; });
     partial.Run();
-    EXPECT_EQ(BoxOf(H(partial)), (Box{(cx - 400) / 2, 5, 400, 300}));
+    EXPECT_EQ(BoxOf(H(partial)), (Box{Centred().left, 5, 400, 300}));
 }
 
 // A form closed while minimised or maximised keeps the place it has when it
@@ -1195,13 +1213,13 @@ TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFi
 TEST_F(MainFormTest, PositionStoresKeepTheNormalPlaceOfAMinimisedOrMaximisedForm) {
     struct Case {
         const char* name;
-        bool profile;
-        int show;
+        bool profile = false;
+        int show = 0;
     };
-    const Case cases[] = {{"registry, minimised", false, SW_MINIMIZE},
-                          {"registry, maximised", false, SW_MAXIMIZE},
-                          {"profile, minimised", true, SW_MINIMIZE},
-                          {"profile, maximised", true, SW_MAXIMIZE}};
+    const Case cases[] = {{.name = "registry, minimised", .show = SW_MINIMIZE},
+                          {.name = "registry, maximised", .show = SW_MAXIMIZE},
+                          {.name = "profile, minimised", .profile = true, .show = SW_MINIMIZE},
+                          {.name = "profile, maximised", .profile = true, .show = SW_MAXIMIZE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestKey key;

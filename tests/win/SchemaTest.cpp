@@ -11,28 +11,15 @@
 #include <vector>
 
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/Data.h"
+#include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Icon.h"
 
 #include <psapi.h>
 
 namespace {
-
-// ---- pumping and input, every wait bounded ----
-
-void RealClick(HWND w) {
-    RECT r;
-    GetClientRect(w, &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(w, &p);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
 
 // ---- tool buttons, through their toolbars ----
 
@@ -62,54 +49,6 @@ bool IsChecked(TZKToolBtn& b) {
 bool BarEnabled(TZKToolBtn& b) {
     return SendMessageA(b.ToolBar->Handle(), TB_ISBUTTONENABLED, b.ToolBar->CommandOf(0), 0) != 0;
 }
-
-// ---- the popup menu window while it is open ----
-
-// Notes every menu that shows and escapes from it, from a thread timer that
-// the menu's modal loop dispatches. Ends any menu that stays open anyway, so
-// nothing hangs.
-class MenuWatch {
-public:
-    explicit MenuWatch(bool escape = true) : escape_(escape), start_(GetTickCount()) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~MenuWatch() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
-
-    int seen = 0;
-    bool stuck = false;
-    RECT rect{};
-    HMENU menu = nullptr;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        MenuWatch* s = active_;
-        HWND w = s ? ShownMenuWindow() : nullptr;
-        if (!w) return;
-        if (w != s->last_) {
-            s->last_ = w;
-            ++s->seen;
-            s->start_ = GetTickCount();
-            GetWindowRect(w, &s->rect);
-            s->menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
-            if (s->escape_) PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
-        } else if (GetTickCount() - s->start_ > 2000) {
-            s->stuck = true;
-            EndMenu();
-        }
-    }
-    static MenuWatch* active_;
-    bool escape_;
-    HWND last_ = nullptr;
-    DWORD start_;
-    UINT_PTR timer_ = 0;
-};
-MenuWatch* MenuWatch::active_ = nullptr;
 
 // Counts the menu loops the main form takes part in.
 struct MenuLoops {
@@ -283,6 +222,297 @@ TEST_F(Bench, SevenLinksAndEveryOtherPointUnlinked) {
     EXPECT_EQ(linked, 7);
 }
 
+// ---- every element's settings, read back from its windows ----
+
+// One element as the schema sets it up, in the terms its windows show.
+struct Settings {
+    const char* name;
+    int left, top, width;
+    int height;             // 0: fitted, to the toolbar button or to the text
+    const char* text;       // the caption shown (a tool button's: its toolbar button's)
+    DWORD style, exStyle;   // of the element's own window
+    uint32_t color;         // as the schema writes it
+    bool bold;
+    bool checked;
+    // Place in the Tab cycle from ToolBtn1 on, -1 none: order 10 given to
+    // ToolBtn7 puts it before ToolBtn5, which had 10 and moves up.
+    int tab;
+    // tool buttons
+    int iconSize = 0;
+    bool below = false;     // caption below the image
+    bool transparent = false;
+    int image = 0;          // the toolbar button's image index
+    int images = 0;         // images in the list the toolbar shows
+    bool setList = false;   // that list is the icon set's, not the button's own
+    BYTE buttonStyle = 0;
+    const char* hint = "";
+    TData data = Empty();
+};
+
+constexpr DWORD kToolBtnStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE;
+constexpr uint32_t kFace = 0xFF00000F;
+
+const Settings kSettings[] = {
+    {.name = "ToolBtn1", .left = 25, .top = 35, .width = 105, .height = 0, .text = "Print image",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
+     .checked = false, .tab = 0, .iconSize = 48, .below = true, .transparent = true, .image = 0,
+     .images = 1, .buttonStyle = BTNS_DROPDOWN, .hint = "Test hint", .data = Int(10)},
+    {.name = "ToolBtn2", .left = 320, .top = 125, .width = 55, .height = 0, .text = "Push",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
+     .checked = true, .tab = 1, .iconSize = 24, .below = true, .transparent = true, .image = 1,
+     .images = 3, .setList = true, .buttonStyle = BTNS_CHECK},
+    {.name = "ToolBtn3", .left = 160, .top = 25, .width = 135, .height = 0, .text = "Screen clear",
+     .style = kToolBtnStyle & ~WS_TABSTOP, .exStyle = WS_EX_COMPOSITED, .color = 0xFFFFFF,
+     .bold = false, .checked = false, .tab = -1, .iconSize = 32, .below = false,
+     .transparent = true, .image = 0, .images = 1, .buttonStyle = BTNS_CHECK},
+    {.name = "ToolBtn4", .left = 30, .top = 155, .width = 125, .height = 0, .text = "Setings folder",
+     .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = true,
+     .tab = 2, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 1,
+     .buttonStyle = BTNS_CHECK | BTNS_DROPDOWN},
+    {.name = "ToolBtn5", .left = 330, .top = 25, .width = 145, .height = 0, .text = "Seting",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xC0DCC0, .bold = false,
+     .checked = false, .tab = 4, .iconSize = 48, .below = false, .transparent = true, .image = 0,
+     .images = 1, .buttonStyle = BTNS_DROPDOWN},
+    {.name = "ToolBtn6", .left = 30, .top = 195, .width = 125, .height = 0, .text = "All setings",
+     .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = false,
+     .tab = 5, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 3,
+     .setList = true},
+    {.name = "ToolBtn7", .left = 515, .top = 120, .width = 90, .height = 0, .text = "Push",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xFFF2E6, .bold = true,
+     .checked = false, .tab = 3, .iconSize = 48, .below = false, .transparent = true, .image = 0,
+     .images = 1},
+    {.name = "ToolBtn8", .left = 375, .top = 125, .width = 50, .height = 0, .text = "No",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
+     .checked = false, .tab = 6, .iconSize = 24, .below = true, .transparent = true, .image = 0,
+     .images = 1, .buttonStyle = BTNS_CHECK, .data = Str("Test")},
+    {.name = "ToolBtn9", .left = 515, .top = 40, .width = 50, .height = 0, .text = "Push",
+     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
+     .checked = false, .tab = 7, .iconSize = 24, .below = true, .transparent = true, .image = 0,
+     .images = 1},
+    {.name = "Button", .left = 165, .top = 110, .width = 105, .height = 20, .text = "Get checked",
+     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_PUSHLIKE | BS_MULTILINE | BS_CHECKBOX,
+     .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 8},
+    {.name = "CheckBox", .left = 515, .top = 185, .width = 110, .height = 20,
+     .text = "Enabled/Disabled",
+     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_AUTOCHECKBOX, .exStyle = 0,
+     .color = kFace, .bold = false, .checked = true, .tab = 9},
+    {.name = "Label", .left = 250, .top = 160, .width = 0, .height = 0, .text = "0",
+     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
+     .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 10},
+};
+
+TZKWin& ElementNamed(TClassMainForm_5CA0380& s, const std::string& name) {
+    const std::map<std::string, TZKWin*> all = {
+        {"ToolBtn1", s.ToolBtn1.get()}, {"ToolBtn2", s.ToolBtn2.get()},
+        {"ToolBtn3", s.ToolBtn3.get()}, {"ToolBtn4", s.ToolBtn4.get()},
+        {"ToolBtn5", s.ToolBtn5.get()}, {"ToolBtn6", s.ToolBtn6.get()},
+        {"ToolBtn7", s.ToolBtn7.get()}, {"ToolBtn8", s.ToolBtn8.get()},
+        {"ToolBtn9", s.ToolBtn9.get()}, {"Button", s.Button.get()},
+        {"CheckBox", s.CheckBox.get()}, {"Label", s.Label.get()}};
+    return *all.at(name);
+}
+
+std::string ClassOf(HWND w) {
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    return cls;
+}
+
+std::string TextOf(HWND w) {
+    char text[256] = {};
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+LOGFONTA FontOf(HWND w) {
+    LOGFONTA lf{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf;
+}
+
+// The rectangle in the client coordinates of the window's parent.
+RECT PlacedRect(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The colour that covers most of a window on the screen.
+COLORREF MostPaintedColour(HWND w) {
+    std::map<uint32_t, int> seen;
+    for (uint32_t p : ScreenPixels(w)) ++seen[p];
+    const uint32_t most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+    })->first;
+    return RGB(most >> 16, (most >> 8) & 0xFF, most & 0xFF);
+}
+
+// The background colour a parent's colour question gets for the window:
+// the brush's colour, which must be the text background's too.
+COLORREF AnsweredColour(HWND w, UINT question) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(GetParent(w), question, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(w)));
+    LOGBRUSH lb{};
+    GetObjectA(brush, sizeof lb, &lb);
+    const COLORREF back = GetBkColor(dc);
+    DeleteDC(dc);
+    return back == lb.lbColor ? lb.lbColor : CLR_INVALID;
+}
+
+// What the toolbar shows its button's tooltip with: the answer to its own question.
+std::string BarTooltip(HWND bar, int command) {
+    char text[256] = {};
+    NMTBGETINFOTIPA tip{};
+    tip.hdr.hwndFrom = bar;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(bar));
+    tip.hdr.code = TBN_GETINFOTIPA;
+    tip.pszText = text;
+    tip.cchTextMax = sizeof text;
+    tip.iItem = command;
+    SendMessageA(GetParent(bar), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+    return text;
+}
+
+TEST_F(Bench, EveryElementShowsItsSettings) {
+    Build();
+    Run();
+    const HWND form = FormWnd();
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(100);
+
+    // The Tab cycle, from the first tool button round to it again.
+    const HWND first = s->ToolBtn1->Control->Handle();
+    SetFocus(first);
+    std::vector<HWND> cycle{first};
+    for (int i = 0; i < 40; ++i) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+        PostMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC00F0001);
+        Drain();
+        if (GetFocus() == first) break;
+        cycle.push_back(GetFocus());
+    }
+    ASSERT_EQ(GetFocus(), first) << "Tab comes round";
+    SetFocus(form);
+    SendMessageA(s->ToolBtn1->ToolBar->Handle(), TB_SETHOTITEM, WPARAM(-1), 0);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpFor(100);
+
+    HDC screen = GetDC(nullptr);
+    const int fontHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);  // 8 points
+    ReleaseDC(nullptr, screen);
+    for (const Settings& want : kSettings) {
+        SCOPED_TRACE(want.name);
+        TZKWin& e = ElementNamed(*s, want.name);
+        const HWND w = e.Control->Handle();
+        TZKToolBtn* tool = dynamic_cast<TZKToolBtn*>(&e);
+        const HWND bar = tool ? tool->ToolBar->Handle() : nullptr;
+
+        EXPECT_EQ(GetParent(w), form);
+        EXPECT_EQ(ClassOf(w), std::string(want.name) == "Label" ? "Static" : "Button");
+        EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_STYLE)), want.style);
+        EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_EXSTYLE)), want.exStyle);
+
+        // Where it stands and how big it is.
+        const RECT r = PlacedRect(w);
+        EXPECT_EQ(r.left, want.left);
+        EXPECT_EQ(r.top, want.top);
+        if (tool) {
+            RECT item{};
+            SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(item.right - item.left, want.width) << "the toolbar button fills the width";
+            EXPECT_EQ(r.bottom - r.top, item.bottom - item.top) << "the height follows the button";
+        } else if (want.width == 0) {
+            HDC dc = GetDC(w);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)));
+            SIZE ext{};
+            GetTextExtentPoint32A(dc, want.text, static_cast<int>(std::strlen(want.text)), &ext);
+            SelectObject(dc, old);
+            ReleaseDC(w, dc);
+            EXPECT_EQ(r.right - r.left, ext.cx + 1) << "fitted to its text";
+            EXPECT_EQ(r.bottom - r.top, ext.cy + 1) << "fitted to its text";
+        } else {
+            EXPECT_EQ(r.right - r.left, want.width);
+            EXPECT_EQ(r.bottom - r.top, want.height);
+        }
+
+        // Its font, and its colour as painted.
+        for (HWND f : {w, bar}) {
+            if (!f) continue;
+            const LOGFONTA lf = FontOf(f);
+            EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+            EXPECT_EQ(lf.lfHeight, fontHeight);
+            EXPECT_EQ(lf.lfWeight, want.bold ? FW_BOLD : FW_NORMAL);
+        }
+        // The colour the element answers its parent with, and where it paints
+        // itself, the colour it shows (a push-button window of the button-face
+        // colour keeps the platform's standard look).
+        const COLORREF colour = ColorToRGB(want.color);
+        const bool staticLook = !tool && (ClassOf(w) == "Static" ||
+                                          (want.style & BS_TYPEMASK) == BS_AUTOCHECKBOX);
+        EXPECT_EQ(AnsweredColour(w, staticLook ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN), colour);
+        if (staticLook || want.color != kFace) {
+            EXPECT_EQ(MostPaintedColour(w), colour);
+        }
+
+        const auto at = std::find(cycle.begin(), cycle.end(), w);
+        EXPECT_EQ(at == cycle.end() ? -1 : int(at - cycle.begin()), want.tab) << "place in the Tab cycle";
+
+        if (!tool) {
+            EXPECT_EQ(TextOf(w), want.text);
+            EXPECT_EQ(SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED, want.checked);
+            continue;
+        }
+
+        // A tool button: its toolbar and the toolbar's one button.
+        EXPECT_EQ(TextOf(w), "");
+        EXPECT_EQ(GetParent(bar), w);
+        EXPECT_EQ(ClassOf(bar), TOOLBARCLASSNAMEA);
+        EXPECT_EQ(DWORD(GetWindowLongA(bar, GWL_STYLE)),
+                  want.below ? DWORD(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                     CCS_ADJUSTABLE | CCS_TOP)
+                             : DWORD(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                                     TBSTYLE_LIST | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                     CCS_NODIVIDER | CCS_NOPARENTALIGN));
+        EXPECT_EQ(DWORD(GetWindowLongA(bar, GWL_EXSTYLE)),
+                  want.below ? DWORD(WS_EX_NOPARENTNOTIFY) : DWORD(WS_EX_CONTROLPARENT));
+        EXPECT_EQ((SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS) != 0,
+                  true);
+        ASSERT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 1);
+        TBBUTTON b{};
+        ASSERT_TRUE(SendMessageA(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&b)));
+        EXPECT_EQ(b.iBitmap, want.image);
+        EXPECT_EQ(b.fsStyle & (BTNS_CHECK | BTNS_DROPDOWN), want.buttonStyle);
+        EXPECT_EQ((b.fsState & TBSTATE_CHECKED) != 0, want.checked);
+        EXPECT_NE(b.fsState & TBSTATE_ENABLED, 0);
+        char text[64] = {};
+        SendMessageA(bar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(b.idCommand),
+                     reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, want.text);
+
+        const HIMAGELIST list =
+            reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+        ASSERT_NE(list, nullptr);
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(list, &cx, &cy);
+        EXPECT_EQ(cx, want.iconSize);
+        EXPECT_EQ(cy, want.iconSize);
+        EXPECT_EQ(ImageList_GetImageCount(list), want.images);
+        EXPECT_EQ(list == s->IconsManager->IconList, want.setList);
+        if (!want.setList) {
+            EXPECT_EQ(ImageList_GetBkColor(list), colour);
+        }
+
+        EXPECT_EQ((GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_COMPOSITED) != 0, want.transparent)
+            << "a transparent bar: the button double-buffers its toolbar";
+        EXPECT_NE(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0), 0);
+        EXPECT_EQ(BarTooltip(bar, b.idCommand), want.hint);
+        EXPECT_EQ(Show(tool->Data), Show(want.data));
+    }
+}
+
 TEST_F(Bench, GetCheckedShowsTheStateOfScreenClear) {
     Build();
     Run();
@@ -333,7 +563,7 @@ TEST_F(Bench, ThreeArrowsOpenTheMenuBelowTheirButtonAndNothingElseDoes) {
     Run();
     for (TZKToolBtn* b : ToolBtns()) {
         SCOPED_TRACE(b->Caption);
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         const bool arrow = b == s->ToolBtn1.get() || b == s->ToolBtn4.get() || b == s->ToolBtn5.get();
         if (arrow)
             ClickArrow(*b);
@@ -360,7 +590,7 @@ TEST_F(Bench, ThreeArrowsOpenTheMenuBelowTheirButtonAndNothingElseDoes) {
 TEST_F(Bench, UnlinkedClicksReachNothing) {
     Build();
     Run();
-    MenuWatch watch;
+    MenuDriver watch({VK_ESCAPE});
     // Screen clear checked: anything that made DoData read would show "1".
     ClickBody(*s->ToolBtn3);
     ASSERT_TRUE(IsChecked(*s->ToolBtn3));
@@ -381,7 +611,7 @@ TEST_F(Bench, UnlinkedClicksReachNothing) {
 
 TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
     {
-        MenuWatch watch;  // a menu opened while building would show here
+        MenuDriver watch({VK_ESCAPE});  // a menu opened while building would show here
         Build();
         Drain();
         EXPECT_EQ(watch.seen, 0);
@@ -393,7 +623,7 @@ TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
 
     // Used before Run: the controls react, the links carry nothing.
     {
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         ClickBody(*s->ToolBtn3);
         ASSERT_TRUE(IsChecked(*s->ToolBtn3));
         GetChecked();
@@ -432,7 +662,7 @@ TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
     Build();
     Run();
     {
-        MenuWatch watch;
+        MenuDriver watch({VK_ESCAPE});
         ClickArrow(*s->ToolBtn4);
         ASSERT_EQ(watch.seen, 1);
     }
@@ -464,7 +694,7 @@ TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
     Build();
     Run();
     s->MainForm->Control->AttachHook(TMessageSlot::Of<&MenuLoops::Hook>(&loops));
-    MenuWatch safety(false);  // only for a menu that does not take its Escape
+    MenuDriver safety(MenuDriver::LeaveOpen{});  // only for a menu that does not take its Escape
     auto menus = [&](int n) {
         for (int i = 0; i < n; ++i) {
             // Waiting in the queue: the menu's loop takes it as soon as it runs.
@@ -511,23 +741,9 @@ TEST_F(Bench, ThousandMenusAndTenThousandGetCheckedLeaveNothingBehind) {
 
 // The pixels, alpha included, of image `index` of a list, drawn on black.
 std::vector<uint32_t> ListPixels(HIMAGELIST list, int index, int size) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
-    GdiFlush();
-    std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + size * size);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    return px;
+    MemDc m(size, size, 0);
+    ImageList_Draw(list, index, m.dc(), 0, 0, ILD_NORMAL);
+    return m.WithAlpha();
 }
 
 TEST(OwnedIcon, IsLoadIconsImageAsTheCallersOwn) {

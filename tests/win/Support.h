@@ -1,14 +1,27 @@
 // What the Windows tests share: message pumping like the program's own loop
-// (every wait bounded), real mouse input and the open popup menu's window.
+// (every wait bounded), counting window messages, a link target that goes
+// away. Real input and the menu driver: tests/win/Input.h.
 #pragma once
 
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/Share.h"
+#include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
+#include "ui/Form.h"
+
+// An element's four placement properties in one call.
+template <class Element>
+void Place(Element& e, int32_t left, int32_t top, int32_t width, int32_t height) {
+    e.Left = left;
+    e.Top = top;
+    e.Width = width;
+    e.Height = height;
+}
 
 // Runs what is queued now, posted follow-ups included; the loop's own key
 // handling (Tab, Enter) sees each message first.
@@ -41,31 +54,27 @@ bool PumpUntil(F done, DWORD timeoutMs = 3000) {
     }
 }
 
-// Real input: the pointer to a screen point, with button flags if given.
-inline void MouseTo(POINT screen, DWORD buttons = 0) {
-    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (screen.x * 65536 + cx - 1) / cx;
-    in.mi.dy = (screen.y * 65536 + cy - 1) / cy;
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    SendInput(1, &in, sizeof in);
+// A plain test form, placed, shown and in front.
+inline std::unique_ptr<TForm> ShownForm(const char* caption, int left, int top, int width,
+                                        int height) {
+    auto form = std::make_unique<TForm>(nullptr, caption);
+    form->SetBounds(left, top, width, height);
+    form->SetVisible(true);
+    SetForegroundWindow(form->Handle());
+    return form;
 }
 
-inline BOOL CALLBACK FindShownMenu(HWND h, LPARAM found) {
-    char cls[16] = {};
-    if (IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && std::strcmp(cls, "#32768") == 0) {
-        *reinterpret_cast<HWND*>(found) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The popup menu window this thread shows now, or null.
-inline HWND ShownMenuWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
-    return found;
+// An element with the bench's standard settings and then the case's own,
+// initialised, with events on and what Init posted run.
+template <class Element, class Configure>
+std::unique_ptr<Element> BuildElement(TControl* parent, const Configure& configure) {
+    auto e = std::make_unique<Element>(parent);
+    StandardSettings(*e);
+    configure(*e);
+    e->Init();
+    EnableEvents();
+    Drain();
+    return e;
 }
 
 // Counts, per window, the messages that window calls send: one

@@ -13,6 +13,9 @@
 #include "elements/zkBtnIconsManager.h"
 #include "elements/zkToolBtn.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/Data.h"
+#include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 
@@ -72,6 +75,13 @@ int CheckedOf(TZKToolBtn& b) {
     return d.integer;
 }
 
+// The bench's "No" / "Yes" check button: check mode 1 starts checked, 2 not.
+void NoYes(TZKToolBtn& e, uint8_t checkMode) {
+    e.CheckMode = checkMode;
+    e.Caption = "No";
+    e.CheckedCaption = "Yes";
+}
+
 // ---- input ----
 
 void SendToBar(TZKToolBtn& b, UINT msg, WPARAM keys, int x, int y) {
@@ -91,83 +101,15 @@ void ClickBody(TZKToolBtn& b) {
     Drain();
 }
 
-// Moves the pointer over the button's middle, then presses and releases.
-void RealClick(TZKToolBtn& b) {
-    RECT r = ItemRect(b);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(b.ToolBar->Handle(), &p);
-    MouseTo(p);
-    PumpUntil([&] {
-        POINT c;
-        return GetCursorPos(&c) && c.x == p.x && c.y == p.y;
-    }, 1000);
-    MouseTo(p, MOUSEEVENTF_LEFTDOWN);
-    MouseTo(p, MOUSEEVENTF_LEFTUP);
-}
-
-void Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-}
-
 POINT ToScreen(HWND w, POINT p) {
     ClientToScreen(w, &p);
     return p;
 }
 
+// Moves the pointer over the button's middle, then presses and releases.
+void RealClick(TZKToolBtn& b) { RealClick(ToScreen(b.ToolBar->Handle(), Centre(b))); }
+
 // ---- icons and pixels ----
-
-// Pixels as a 32-bit DIB holds them: blue in the low byte.
-uint32_t Px(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
-// A top-down 32-bit DIB section selected into a memory DC.
-class MemDc {
-public:
-    MemDc(int w, int h, COLORREF fill) : w_(w), h_(h) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bmp_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        old_ = SelectObject(dc_, bmp_);
-        for (int i = 0; i < w * h; ++i) bits_[i] = Px(fill);
-    }
-    ~MemDc() {
-        SelectObject(dc_, old_);
-        DeleteObject(bmp_);
-        DeleteDC(dc_);
-    }
-    MemDc(const MemDc&) = delete;
-    MemDc& operator=(const MemDc&) = delete;
-
-    HDC dc() const { return dc_; }
-    uint32_t At(int x, int y) const {
-        GdiFlush();
-        return bits_[y * w_ + x] & 0xFFFFFF;
-    }
-    std::vector<uint32_t> Pixels() const {
-        GdiFlush();
-        std::vector<uint32_t> v(bits_, bits_ + w_ * h_);
-        for (uint32_t& p : v) p &= 0xFFFFFF;
-        return v;
-    }
-
-private:
-    int w_, h_;
-    HDC dc_;
-    HBITMAP bmp_;
-    HGDIOBJ old_;
-    uint32_t* bits_ = nullptr;
-};
 
 // An opaque n x n icon: colour a in the top-left and bottom-right quarters,
 // b in the others, so that a scaled copy is still easy to tell apart.
@@ -175,13 +117,7 @@ class TestIcon {
 public:
     TestIcon(COLORREF a, COLORREF b, int n = 32) {
         HDC screen = GetDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = n;
-        bi.bmiHeader.biHeight = -n;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO bi = TopDown32(n, n);
         void* bits = nullptr;
         HBITMAP colour = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         auto* p = static_cast<uint32_t*>(bits);
@@ -211,14 +147,6 @@ public:
 private:
     HICON icon_ = nullptr;
 };
-
-bool IconAlive(HICON h) {
-    ICONINFO ii{};
-    if (!GetIconInfo(h, &ii)) return false;
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    return true;
-}
 
 std::vector<uint32_t> ListImage(HIMAGELIST list, int index, int n, COLORREF bg) {
     MemDc m(n, n, bg);
@@ -289,10 +217,7 @@ class ToolBtn : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "t");
-        form->SetBounds(40, 40, 600, 400);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("t", 40, 40, 600, 400);
         PumpFor(20);
     }
     void TearDown() override {
@@ -302,23 +227,16 @@ protected:
 
     // Standard settings, the splitter values, then the case's own.
     std::unique_ptr<TZKToolBtn> Make(const Configure& configure = {}) {
-        auto b = std::make_unique<TZKToolBtn>(form.get());
-        StandardSettings(*b);
-        NoSplitterSettings(*b);
-        b->Left = 20;
-        b->Top = 20;
-        b->Width = 135;
-        b->Height = 65;
-        b->TransparentBar = 1;
-        b->Caption = "Push";
-        b->IconSize = 24;
-        b->ImageIndex = -1;
-        b->CheckedImageIndex = -1;
-        if (configure) configure(*b);
-        b->Init();
-        EnableEvents();
-        Drain();
-        return b;
+        return BuildElement<TZKToolBtn>(form.get(), [&](TZKToolBtn& b) {
+            NoSplitterSettings(b);
+            Place(b, 20, 20, 135, 65);
+            b.TransparentBar = 1;
+            b.Caption = "Push";
+            b.IconSize = 24;
+            b.ImageIndex = -1;
+            b.CheckedImageIndex = -1;
+            if (configure) configure(b);
+        });
     }
 
     std::unique_ptr<TForm> form;
@@ -350,12 +268,12 @@ protected:
 
 struct TextCase {
     const char* name;
-    uint8_t checkMode, dropDown;
+    uint8_t checkMode = 0, dropDown = 0;
     const char* caption;
     const char* checkedCaption;
     const char* composed;  // the element's button text
-    bool separator;
-    bool checkStyle, dropStyle, checked;
+    bool separator = false;
+    bool checkStyle = false, dropStyle = false, checked = false;
     const char* shown;     // the text the toolbar shows
 };
 
@@ -387,19 +305,37 @@ TEST_P(ToolBtnText, MarkedTextBecomesTheToolbarButton) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnText,
     ::testing::Values(
-        TextCase{"Plain", 0, 0, "Print image", "Yes", "Print image", false, false, false, false, "Print image"},
-        TextCase{"CheckedWithSecondCaption", 1, 0, "No", "Yes", "+Yes", false, true, false, true, "Yes"},
-        TextCase{"CheckedWithoutSecondCaption", 1, 0, "No", "", "+No", false, true, false, true, "No"},
-        TextCase{"UncheckedIgnoresSecondCaption", 2, 0, "No", "Yes", "-No", false, true, false, false, "No"},
-        TextCase{"UncheckedWithoutSecondCaption", 2, 0, "No", "", "-No", false, true, false, false, "No"},
-        TextCase{"DropDownPlain", 0, 1, "Seting", "", "^Seting", false, false, true, false, "Seting"},
-        TextCase{"DropDownCheckedMarksInOrder", 1, 1, "Setings folder", "", "^+Setings folder", false, true, true, true, "Setings folder"},
-        TextCase{"DropDownUnchecked", 2, 1, "No", "Yes", "^-No", false, true, true, false, "No"},
-        TextCase{"DashCaptionIsASeparator", 0, 0, "-", "", "-", true, false, false, false, ""},
-        TextCase{"EmptyUncheckedCaptionIsASeparator", 2, 0, "", "", "-", true, false, false, false, ""},
-        TextCase{"DashAfterDropDownMarkIsACheckButton", 0, 1, "-", "", "^-", false, true, true, false, ""},
-        TextCase{"OneBlankIsNoText", 0, 0, " ", "", " ", false, false, false, false, ""},
-        TextCase{"TwoBlanksStayText", 0, 0, "  ", "", "  ", false, false, false, false, "  "}),
+        TextCase{.name = "Plain", .caption = "Print image", .checkedCaption = "Yes",
+                 .composed = "Print image", .shown = "Print image"},
+        TextCase{.name = "CheckedWithSecondCaption", .checkMode = 1, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "+Yes", .checkStyle = true, .checked = true,
+                 .shown = "Yes"},
+        TextCase{.name = "CheckedWithoutSecondCaption", .checkMode = 1, .caption = "No",
+                 .checkedCaption = "", .composed = "+No", .checkStyle = true, .checked = true,
+                 .shown = "No"},
+        TextCase{.name = "UncheckedIgnoresSecondCaption", .checkMode = 2, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "-No", .checkStyle = true, .shown = "No"},
+        TextCase{.name = "UncheckedWithoutSecondCaption", .checkMode = 2, .caption = "No",
+                 .checkedCaption = "", .composed = "-No", .checkStyle = true, .shown = "No"},
+        TextCase{.name = "DropDownPlain", .dropDown = 1, .caption = "Seting", .checkedCaption = "",
+                 .composed = "^Seting", .dropStyle = true, .shown = "Seting"},
+        TextCase{.name = "DropDownCheckedMarksInOrder", .checkMode = 1, .dropDown = 1,
+                 .caption = "Setings folder", .checkedCaption = "", .composed = "^+Setings folder",
+                 .checkStyle = true, .dropStyle = true, .checked = true, .shown = "Setings folder"},
+        TextCase{.name = "DropDownUnchecked", .checkMode = 2, .dropDown = 1, .caption = "No",
+                 .checkedCaption = "Yes", .composed = "^-No", .checkStyle = true, .dropStyle = true,
+                 .shown = "No"},
+        TextCase{.name = "DashCaptionIsASeparator", .caption = "-", .checkedCaption = "",
+                 .composed = "-", .separator = true, .shown = ""},
+        TextCase{.name = "EmptyUncheckedCaptionIsASeparator", .checkMode = 2, .caption = "",
+                 .checkedCaption = "", .composed = "-", .separator = true, .shown = ""},
+        TextCase{.name = "DashAfterDropDownMarkIsACheckButton", .dropDown = 1, .caption = "-",
+                 .checkedCaption = "", .composed = "^-", .checkStyle = true, .dropStyle = true,
+                 .shown = ""},
+        TextCase{.name = "OneBlankIsNoText", .caption = " ", .checkedCaption = "", .composed = " ",
+                 .shown = ""},
+        TextCase{.name = "TwoBlanksStayText", .caption = "  ", .checkedCaption = "",
+                 .composed = "  ", .shown = "  "}),
     [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtn, CheckModeAboveTwoMakesNoButton) {
@@ -416,7 +352,7 @@ TEST_F(ToolBtn, CheckModeAboveTwoMakesNoButton) {
 
 struct ClickCase {
     const char* name;
-    uint8_t checkMode;
+    uint8_t checkMode = 0;
     const char* caption;
     const char* checkedCaption;
     const char* texts[3];  // at start, after one click, after two
@@ -443,8 +379,7 @@ TEST_P(ToolBtnClicks, EachClickFiresOnceAndShowsTheNewState) {
         EXPECT_EQ(sink.clicks, n);
         // The element's own record, not a copy, with the state already taken.
         EXPECT_EQ(sink.data, &b->Data);
-        EXPECT_EQ(b->Data.kind, dtString);
-        EXPECT_EQ(b->Data.text, "Test");
+        EXPECT_EQ(Show(b->Data), Show(Str("Test")));
         EXPECT_EQ(sink.checkedAtClick, k.checked[n]);
         EXPECT_EQ(sink.textAtClick, k.texts[n]);
         EXPECT_EQ(ReadBar(*b).text, k.texts[n]);
@@ -456,10 +391,14 @@ TEST_P(ToolBtnClicks, EachClickFiresOnceAndShowsTheNewState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnClicks,
     ::testing::Values(
-        ClickCase{"UncheckedNoYes", 2, "No", "Yes", {"No", "Yes", "No"}, {0, 1, 0}},
-        ClickCase{"CheckedNoYes", 1, "No", "Yes", {"Yes", "No", "Yes"}, {1, 0, 1}},
-        ClickCase{"CheckedOneCaption", 1, "Push", "", {"Push", "Push", "Push"}, {1, 0, 1}},
-        ClickCase{"PlainNeverChecks", 0, "No", "Yes", {"No", "No", "No"}, {0, 0, 0}}),
+        ClickCase{.name = "UncheckedNoYes", .checkMode = 2, .caption = "No",
+                  .checkedCaption = "Yes", .texts = {"No", "Yes", "No"}, .checked = {0, 1, 0}},
+        ClickCase{.name = "CheckedNoYes", .checkMode = 1, .caption = "No", .checkedCaption = "Yes",
+                  .texts = {"Yes", "No", "Yes"}, .checked = {1, 0, 1}},
+        ClickCase{.name = "CheckedOneCaption", .checkMode = 1, .caption = "Push",
+                  .checkedCaption = "", .texts = {"Push", "Push", "Push"}, .checked = {1, 0, 1}},
+        ClickCase{.name = "PlainNeverChecks", .caption = "No", .checkedCaption = "Yes",
+                  .texts = {"No", "No", "No"}, .checked = {0, 0, 0}}),
     [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtnWithSet, ImageFollowsTheStateFromTheSecondToggle) {
@@ -498,9 +437,7 @@ TEST_F(ToolBtnWithSet, NullIconListChangesNothing) {
 TEST_F(ToolBtn, RealMouseClickTogglesOnceAndFocusesControl) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     sink.Link(*b);
     RealClick(*b);
@@ -520,9 +457,7 @@ TEST_F(ToolBtn, RealMouseClickTogglesOnceAndFocusesControl) {
 TEST_F(ToolBtnWithSet, SpaceTogglesOnKeyDownShowsOnKeyUpThenClicks) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
         e.ImageIndex = 1;
         e.CheckedImageIndex = 2;
         SetInt(e.Data, 10);
@@ -552,9 +487,7 @@ TEST_F(ToolBtnWithSet, SpaceTogglesOnKeyDownShowsOnKeyUpThenClicks) {
 TEST_F(ToolBtn, HeldSpaceTogglesOnEveryRepeatAndClicksOnce) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 1;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 1);
     });
     sink.Link(*b);
     b->Control->Focus();
@@ -640,9 +573,7 @@ TEST_F(ToolBtn, ArrowPressDropsDownWithoutTogglingAndTheReleaseOnlyEndsIt) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
         e.DropDown = 1;
-        e.CheckMode = 1;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 1);
     });
     sink.Link(*b);
     const RECT r = ItemRect(*b);
@@ -670,8 +601,8 @@ TEST_F(ToolBtn, ArrowPressDropsDownWithoutTogglingAndTheReleaseOnlyEndsIt) {
 // caption and image must show what the toolbar then holds.
 struct SwallowCase {
     const char* name;
-    bool arrow;     // dropped down by a press on the arrow, released off it
-    bool realClick; // the body click through the X server, else as messages
+    bool arrow = false;     // dropped down by a press on the arrow, released off it
+    bool realClick = false; // the body click through the X server, else as messages
 };
 
 class ToolBtnSwallow : public ToolBtnWithSet, public ::testing::WithParamInterface<SwallowCase> {};
@@ -681,9 +612,7 @@ TEST_P(ToolBtnSwallow, BodyClickAfterADropDownShowsTheStateTheToolbarHolds) {
     Sink sink;
     auto b = Make([](TZKToolBtn& e) {
         e.DropDown = 1;
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
         e.ImageIndex = 1;
         e.CheckedImageIndex = 2;
     });
@@ -728,9 +657,9 @@ TEST_P(ToolBtnSwallow, BodyClickAfterADropDownShowsTheStateTheToolbarHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnSwallow,
-    ::testing::Values(SwallowCase{"DownKeyThenMessages", false, false},
-                      SwallowCase{"DownKeyThenRealClick", false, true},
-                      SwallowCase{"ArrowThenMessages", true, false}),
+    ::testing::Values(SwallowCase{.name = "DownKeyThenMessages"},
+                      SwallowCase{.name = "DownKeyThenRealClick", .realClick = true},
+                      SwallowCase{.name = "ArrowThenMessages", .arrow = true}),
     [](const ::testing::TestParamInfo<SwallowCase>& i) { return std::string(i.param.name); });
 
 // =====================================================================
@@ -742,8 +671,8 @@ enum class Release { RightClick, DragOff, RealRightClick, RealDragOff };
 struct ReleaseCase {
     const char* name;
     Release how;
-    uint8_t checkMode;
-    int firstImage;  // what the button shows before the release
+    uint8_t checkMode = 0;
+    int firstImage = 0;  // what the button shows before the release
 };
 
 class ToolBtnRelease : public ToolBtnWithSet, public ::testing::WithParamInterface<ReleaseCase> {
@@ -836,14 +765,20 @@ TEST_P(ToolBtnRelease, CaptionAndImageStayAsTheStateIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnRelease,
-    ::testing::Values(ReleaseCase{"RightClick", Release::RightClick, 2, 1},
-                      ReleaseCase{"DragOff", Release::DragOff, 2, 1},
-                      ReleaseCase{"RealRightClick", Release::RealRightClick, 2, 1},
-                      ReleaseCase{"RealDragOff", Release::RealDragOff, 2, 1},
+    ::testing::Values(ReleaseCase{.name = "RightClick", .how = Release::RightClick, .checkMode = 2,
+                                  .firstImage = 1},
+                      ReleaseCase{.name = "DragOff", .how = Release::DragOff, .checkMode = 2,
+                                  .firstImage = 1},
+                      ReleaseCase{.name = "RealRightClick", .how = Release::RealRightClick,
+                                  .checkMode = 2, .firstImage = 1},
+                      ReleaseCase{.name = "RealDragOff", .how = Release::RealDragOff,
+                                  .checkMode = 2, .firstImage = 1},
                       // Starts checked with ImageIndex shown: a release that
                       // is no click must not "correct" that image either.
-                      ReleaseCase{"RightClickOnCheckedStart", Release::RightClick, 1, 1},
-                      ReleaseCase{"DragOffOnCheckedStart", Release::DragOff, 1, 1}),
+                      ReleaseCase{.name = "RightClickOnCheckedStart", .how = Release::RightClick,
+                                  .checkMode = 1, .firstImage = 1},
+                      ReleaseCase{.name = "DragOffOnCheckedStart", .how = Release::DragOff,
+                                  .checkMode = 1, .firstImage = 1}),
     [](const ::testing::TestParamInfo<ReleaseCase>& i) { return std::string(i.param.name); });
 
 // =====================================================================
@@ -852,7 +787,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EnableCase {
     const char* name;
-    std::function<void(TData&)> make;
+    TData value;
     bool enabled;
 };
 
@@ -861,17 +796,13 @@ class ToolBtnEnable : public ToolBtn, public ::testing::WithParamInterface<Enabl
 TEST_P(ToolBtnEnable, OnlyTheIntegerZeroDisables) {
     const EnableCase& k = GetParam();
     auto b = Make([](TZKToolBtn& e) {
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     const int command = b->ToolBar->CommandOf(0);
-    TData off;
-    SetInt(off, 0);
+    TData off = Int(0);
     b->SetEnabled(off, 0);
     ASSERT_FALSE(b->Control->Enabled());
-    TData d;
-    k.make(d);
+    TData d = k.value;
     b->SetEnabled(d, 0);
     EXPECT_EQ(b->Control->Enabled(), k.enabled);
     EXPECT_EQ(SendMessageA(b->ToolBar->Handle(), TB_ISBUTTONENABLED, command, 0) != 0, k.enabled);
@@ -889,35 +820,28 @@ TEST_P(ToolBtnEnable, OnlyTheIntegerZeroDisables) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnEnable,
-    ::testing::Values(EnableCase{"IntegerZero", [](TData& d) { SetInt(d, 0); }, false},
-                      EnableCase{"IntegerOne", [](TData& d) { SetInt(d, 1); }, true},
-                      EnableCase{"StringZero", [](TData& d) { SetStr(d, "0"); }, true},
-                      EnableCase{"RealZero",
-                                 [](TData& d) {
-                                     d.kind = dtReal;
-                                     d.real = 0.0;
-                                 },
-                                 true},
-                      EnableCase{"Empty", [](TData& d) { SetNull(d); }, true}),
+    ::testing::Values(EnableCase{.name = "IntegerZero", .value = Int(0), .enabled = false},
+                      EnableCase{.name = "IntegerOne", .value = Int(1), .enabled = true},
+                      EnableCase{.name = "StringZero", .value = Str("0"), .enabled = true},
+                      EnableCase{.name = "RealZero", .value = Real(0.0), .enabled = true},
+                      EnableCase{.name = "Empty", .value = Empty(), .enabled = true}),
     [](const ::testing::TestParamInfo<EnableCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtnWithSet, SetImageShowsTheIndexOfAnyValue) {
     auto b = Make([](TZKToolBtn& e) { e.ImageIndex = 1; });
     b->SetIconList(set.IconListRef());
     struct {
-        std::function<void(TData&)> make;
-        int image;
+        TData value;
+        int image = 0;
     } const cases[] = {
-        {[](TData& d) { SetStr(d, "2"); }, 2},
-        {[](TData& d) { SetNull(d); }, 0},
-        {[](TData& d) { SetInt(d, 1); }, 1},
-        {[](TData& d) { SetStr(d, "2x"); }, 2},
+        {.value = Str("2"), .image = 2},
+        {.value = Empty(), .image = 0},
+        {.value = Int(1), .image = 1},
+        {.value = Str("2x"), .image = 2},
     };
-    int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(n++);
-        TData d;
-        c.make(d);
+        SCOPED_TRACE(Show(c.value));
+        TData d = c.value;
         b->SetImage(d, 0);
         EXPECT_EQ(ReadBar(*b).image, c.image);
         EXPECT_EQ(ReadBar(*b).cx, b->Control->Width());
@@ -929,9 +853,11 @@ TEST_F(ToolBtnWithSet, SetImageShowsTheIndexOfAnyValue) {
 
 TEST_F(ToolBtn, GetCheckedAnswersTheToolbarsState) {
     const struct {
-        uint8_t checkMode;
-        int checked;
-    } cases[] = {{1, 1}, {2, 0}, {0, 0}};
+        uint8_t checkMode = 0;
+        int checked = 0;
+    } cases[] = {{.checkMode = 1, .checked = 1},
+                 {.checkMode = 2, .checked = 0},
+                 {.checkMode = 0, .checked = 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.checkMode);
         auto b = Make([&](TZKToolBtn& e) { e.CheckMode = c.checkMode; });
@@ -949,7 +875,7 @@ TEST_F(ToolBtn, GetCheckedAnswersTheToolbarsState) {
 struct SourceCase {
     const char* name;
     const char* source;
-    int shellIndex;  // the icon expected in the list
+    int shellIndex = 0;  // the icon expected in the list
 };
 
 class ToolBtnIconSource : public ToolBtn, public ::testing::WithParamInterface<SourceCase> {};
@@ -979,10 +905,12 @@ TEST_P(ToolBtnIconSource, ModuleIconFillsTheOwnList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBtnIconSource,
-    ::testing::Values(SourceCase{"NameAndIndex", "shell32.dll=143", 143},
-                      SourceCase{"NameOnly", "shell32.dll", 0},
-                      SourceCase{"EmptyIndex", "shell32.dll=", 0},
-                      SourceCase{"IndexWithTrailingText", "shell32.dll=141x", 141}),
+    ::testing::Values(SourceCase{.name = "NameAndIndex", .source = "shell32.dll=143",
+                                 .shellIndex = 143},
+                      SourceCase{.name = "NameOnly", .source = "shell32.dll", .shellIndex = 0},
+                      SourceCase{.name = "EmptyIndex", .source = "shell32.dll=", .shellIndex = 0},
+                      SourceCase{.name = "IndexWithTrailingText", .source = "shell32.dll=141x",
+                                 .shellIndex = 141}),
     [](const ::testing::TestParamInfo<SourceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
@@ -994,10 +922,10 @@ TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
         HICON icon;
         std::string source;
     } cases[] = {
-        {"OKRA", LoadIconA(GetModuleHandleA(nullptr), "OKRA"), ""},
-        {"MissingModule", nullptr, "nosuchmodule.dll=3"},
-        {"MissingIndex", nullptr, "shell32.dll=1000"},
-        {"NotAnIconFile", nullptr, ini + "=0"},
+        {.name = "OKRA", .icon = LoadIconA(GetModuleHandleA(nullptr), "OKRA"), .source = ""},
+        {.name = "MissingModule", .icon = nullptr, .source = "nosuchmodule.dll=3"},
+        {.name = "MissingIndex", .icon = nullptr, .source = "shell32.dll=1000"},
+        {.name = "NotAnIconFile", .icon = nullptr, .source = ini + "=0"},
     };
     ASSERT_EQ(cases[0].icon, nullptr);
     const int lists = LiveHandles(HandleKind::ImageList);
@@ -1020,10 +948,12 @@ TEST_F(ToolBtn, MissingIconsLeaveTheOwnListEmpty) {
 
 TEST_F(ToolBtn, IconSizeShapesTheOwnList) {
     const struct {
-        int32_t size;
-        int edge;
-        uint32_t color;
-    } cases[] = {{0, 32, 0xFFFFFF}, {24, 24, 0xC0DCC0}, {48, 48, 0xFF00000F}};
+        int32_t size = 0;
+        int edge = 0;
+        uint32_t color = 0;
+    } cases[] = {{.size = 0, .edge = 32, .color = 0xFFFFFF},
+                 {.size = 24, .edge = 24, .color = 0xC0DCC0},
+                 {.size = 48, .edge = 48, .color = 0xFF00000F}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         TestIcon icon(RGB(10, 20, 30), RGB(200, 100, 50));
@@ -1082,9 +1012,7 @@ TEST_F(ToolBtn, HeightFollowsTheButtonNotTheSchema) {
     auto b = Make([](TZKToolBtn& e) {
         e.Height = 65;
         e.CaptionLayout = 1;
-        e.CheckMode = 2;
-        e.Caption = "No";
-        e.CheckedCaption = "Yes";
+        NoYes(e, 2);
     });
     auto itemHeight = [&] {
         const RECT r = ItemRect(*b);
@@ -1123,9 +1051,11 @@ TEST_F(ToolBtn, HeightFollowsTheButtonNotTheSchema) {
 
 TEST_F(ToolBtn, StylesAreReplacedWholeByCaptionLayout) {
     const struct {
-        uint8_t layout, transparentBar;
-        DWORD style, exStyle;
-    } cases[] = {{0, 1, 0x56001948, WS_EX_CONTROLPARENT}, {1, 0, 0x50000921, WS_EX_NOPARENTNOTIFY}};
+        uint8_t layout = 0, transparentBar = 0;
+        DWORD style = 0, exStyle = 0;
+    } cases[] = {{.layout = 0, .transparentBar = 1, .style = 0x56001948,
+                  .exStyle = WS_EX_CONTROLPARENT},
+                 {.layout = 1, .style = 0x50000921, .exStyle = WS_EX_NOPARENTNOTIFY}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
         auto b = Make([&](TZKToolBtn& e) {
@@ -1209,6 +1139,12 @@ std::string FirstDifferences(const std::vector<uint32_t>& got, const std::vector
     return s;
 }
 
+// The 135 x 40 face drawn into m is the expected one, the first differences told.
+void ExpectFace(const MemDc& m, uint32_t fill, bool frame) {
+    const std::vector<uint32_t> want = ExpectedFace(135, 40, fill, frame), got = m.Pixels();
+    EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+}
+
 TEST_F(ToolBtnPaint, BackgroundIsTheColourInsideAGreyOutline) {
     for (uint32_t color : {0xFFFFFFu, 0xFFF2E6u}) {
         SCOPED_TRACE(color);
@@ -1216,9 +1152,7 @@ TEST_F(ToolBtnPaint, BackgroundIsTheColourInsideAGreyOutline) {
         ASSERT_EQ(b->Control->ClientRect(), (TRect{0, 0, 135, 40}));
         MemDc m(135, 40, RGB(255, 0, 255));
         b->Control->onErase(b->Control.get(), m.dc());
-        const std::vector<uint32_t> want = ExpectedFace(135, 40, Px(color), false);
-        const std::vector<uint32_t> got = m.Pixels();
-        EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+        ExpectFace(m, Px(color), false);
         EXPECT_EQ(m.At(0, 20), 0x808080u);
         EXPECT_EQ(m.At(134, 20), 0x808080u);
         EXPECT_EQ(m.At(60, 0), 0x808080u);
@@ -1234,9 +1168,7 @@ TEST_F(ToolBtnPaint, CurrentControlGetsTheDottedFrame) {
     ASSERT_EQ(form->currentControl, b->Control.get());
     MemDc m(135, 40, RGB(255, 0, 255));
     PaintInto(*b, m);
-    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true);
-    const std::vector<uint32_t> got = m.Pixels();
-    EXPECT_EQ(got, want) << FirstDifferences(got, want, 135);
+    ExpectFace(m, 0xFFFFFF, true);
     // The corners the lines start from, and the alternation along the top line.
     EXPECT_EQ(m.At(2, 2), 0u);
     EXPECT_EQ(m.At(132, 2), 0u);
@@ -1249,7 +1181,7 @@ TEST_F(ToolBtnPaint, CurrentControlGetsTheDottedFrame) {
     SetFocus(nullptr);
     MemDc later(135, 40, RGB(255, 0, 255));
     PaintInto(*b, later);
-    EXPECT_EQ(later.Pixels(), want);
+    ExpectFace(later, 0xFFFFFF, true);
 }
 
 // On screen, through the transparent bar: the ring around the button where
@@ -1272,12 +1204,10 @@ TEST_F(ToolBtnPaint, OwnPaintingShowsThroughTheBarOnScreen) {
     ASSERT_EQ(form->currentControl, b->Control.get());
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpFor(100);
-    const POINT o = ToScreen(b->Control->Handle(), {0, 0});
-    MemDc m(135, 40, RGB(255, 0, 255));
-    HDC screen = GetDC(nullptr);
-    BitBlt(m.dc(), 0, 0, 135, 40, screen, o.x, o.y, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true), got = m.Pixels();
+    ASSERT_EQ(b->Control->Bounds().Width(), 135);
+    ASSERT_EQ(b->Control->Height(), 40);
+    const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true),
+                                got = ScreenPixels(b->Control->Handle());
     int checked = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 135; ++x) {
@@ -1292,12 +1222,12 @@ TEST_F(ToolBtnPaint, OwnPaintingShowsThroughTheBarOnScreen) {
 TEST_F(ToolBtnPaint, NoFrameUnlessCurrentEnabledAndInTabOrder) {
     const struct {
         const char* name;
-        int32_t tabOrder;
-        bool disable, focus;
+        int32_t tabOrder = 0;
+        bool disable = false, focus = false;
     } cases[] = {
-        {"NotCurrent", 0, false, false},
-        {"OutOfTabOrder", -1, false, true},
-        {"Disabled", 0, true, true},
+        {.name = "NotCurrent"},
+        {.name = "OutOfTabOrder", .tabOrder = -1, .focus = true},
+        {.name = "Disabled", .disable = true, .focus = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "runtime/Share.h"
 #include "runtime/Win.h"
 #include "tests/Xdotool.h"
+#include "tests/win/Input.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Splitter.h"
@@ -121,10 +122,7 @@ class WinElement : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShare();
-        form = std::make_unique<TForm>(nullptr, "test");
-        form->SetBounds(40, 40, 560, 400);
-        form->SetVisible(true);
-        SetForegroundWindow(form->Handle());
+        form = ShownForm("test", 40, 40, 560, 400);
         PumpFor(20);
     }
     void TearDown() override {
@@ -139,9 +137,9 @@ protected:
 
 struct AnchorCase {
     const char* name;
-    uint8_t left, top, right, bottom;
-    uint8_t align;
-    int maxW, maxH, minW, minH;
+    uint8_t left = 0, top = 0, right = 0, bottom = 0;
+    uint8_t align = 0;
+    int maxW = 0, maxH = 0, minW = 0, minH = 0;
     TRect expect;  // in the parent after it grows from 300x200 to 400x260
 };
 
@@ -150,17 +148,11 @@ class WinAnchors : public WinElement, public ::testing::WithParamInterface<Ancho
 TEST_P(WinAnchors, ParentResizeReplacesTheChild) {
     const AnchorCase& k = GetParam();
     TestElement parent(form.get());
-    parent.Left = 10;
-    parent.Top = 10;
-    parent.Width = 300;
-    parent.Height = 200;
+    Place(parent, 10, 10, 300, 200);
     parent.Init();
 
     TestElement child(parent.Control.get());
-    child.Left = 10;
-    child.Top = 20;
-    child.Width = 100;
-    child.Height = 50;
+    Place(child, 10, 20, 100, 50);
     child.AnchorLeft = k.left;
     child.AnchorTop = k.top;
     child.AnchorRight = k.right;
@@ -188,21 +180,29 @@ TEST_P(WinAnchors, ParentResizeReplacesTheChild) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinAnchors,
     ::testing::Values(
-        AnchorCase{"Stretch", 1, 0, 1, 0, 0, 0, 0, 0, 0, R(10, 20, 200, 50)},
-        AnchorCase{"MoveRight", 0, 0, 1, 0, 0, 0, 0, 0, 0, R(110, 20, 100, 50)},
-        AnchorCase{"StretchDown", 0, 1, 0, 1, 0, 0, 0, 0, 0, R(10, 20, 100, 110)},
-        AnchorCase{"MoveDown", 0, 0, 0, 1, 0, 0, 0, 0, 0, R(10, 80, 100, 50)},
-        AnchorCase{"LeftAndTopOnly", 1, 1, 0, 0, 0, 0, 0, 0, 0, R(10, 20, 100, 50)},
-        AnchorCase{"BothCorners", 0, 0, 1, 1, 0, 0, 0, 0, 0, R(110, 80, 100, 50)},
-        AnchorCase{"AllFour", 1, 1, 1, 1, 0, 0, 0, 0, 0, R(10, 20, 200, 110)},
-        AnchorCase{"StretchThenMaxWidth", 1, 0, 1, 0, 0, 150, 0, 0, 0, R(10, 20, 150, 50)},
-        AnchorCase{"MaxHeight", 1, 1, 0, 0, 0, 0, 30, 0, 0, R(10, 20, 100, 30)},
-        AnchorCase{"MinSizes", 1, 1, 0, 0, 0, 0, 0, 120, 70, R(10, 20, 120, 70)},
-        AnchorCase{"MinBeatsMax", 1, 1, 0, 0, 0, 90, 30, 95, 40, R(10, 20, 95, 40)},
+        AnchorCase{.name = "Stretch", .left = 1, .right = 1, .expect = R(10, 20, 200, 50)},
+        AnchorCase{.name = "MoveRight", .right = 1, .expect = R(110, 20, 100, 50)},
+        AnchorCase{.name = "StretchDown", .top = 1, .bottom = 1, .expect = R(10, 20, 100, 110)},
+        AnchorCase{.name = "MoveDown", .bottom = 1, .expect = R(10, 80, 100, 50)},
+        AnchorCase{.name = "LeftAndTopOnly", .left = 1, .top = 1, .expect = R(10, 20, 100, 50)},
+        AnchorCase{.name = "BothCorners", .right = 1, .bottom = 1, .expect = R(110, 80, 100, 50)},
+        AnchorCase{.name = "AllFour", .left = 1, .top = 1, .right = 1, .bottom = 1,
+                   .expect = R(10, 20, 200, 110)},
+        AnchorCase{.name = "StretchThenMaxWidth", .left = 1, .right = 1, .maxW = 150,
+                   .expect = R(10, 20, 150, 50)},
+        AnchorCase{.name = "MaxHeight", .left = 1, .top = 1, .maxH = 30,
+                   .expect = R(10, 20, 100, 30)},
+        AnchorCase{.name = "MinSizes", .left = 1, .top = 1, .minW = 120, .minH = 70,
+                   .expect = R(10, 20, 120, 70)},
+        AnchorCase{.name = "MinBeatsMax", .left = 1, .top = 1, .maxW = 90, .maxH = 30, .minW = 95,
+                   .minH = 40, .expect = R(10, 20, 95, 40)},
         // Aligned: the parent's alignment wins over the anchors, limits still apply.
-        AnchorCase{"AlignedTopIgnoresAnchors", 1, 1, 1, 1, 2, 0, 0, 0, 0, R(0, 0, 400, 50)},
-        AnchorCase{"AlignedTopKeepsMaxHeight", 1, 1, 1, 1, 2, 0, 40, 0, 0, R(0, 0, 400, 40)},
-        AnchorCase{"AlignedLeftKeepsMaxWidth", 0, 0, 1, 0, 1, 60, 0, 0, 0, R(0, 0, 60, 260)}),
+        AnchorCase{.name = "AlignedTopIgnoresAnchors", .left = 1, .top = 1, .right = 1, .bottom = 1,
+                   .align = 2, .expect = R(0, 0, 400, 50)},
+        AnchorCase{.name = "AlignedTopKeepsMaxHeight", .left = 1, .top = 1, .right = 1, .bottom = 1,
+                   .align = 2, .maxH = 40, .expect = R(0, 0, 400, 40)},
+        AnchorCase{.name = "AlignedLeftKeepsMaxWidth", .right = 1, .align = 1, .maxW = 60,
+                   .expect = R(0, 0, 60, 260)}),
     [](const ::testing::TestParamInfo<AnchorCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WinElement, ApplyAnchorsCutsAnEightyHighControlToMaxHeight) {
@@ -272,23 +272,14 @@ TEST_F(WinElement, MarginsAndSpacingPlaceTheAlignedChildren) {
 
 TEST_F(WinElement, FormElementReanchorsAndRepaintsItsChildren) {
     FormElement f;
-    f.Left = 60;
-    f.Top = 60;
-    f.Width = 300;
-    f.Height = 250;
+    Place(f, 60, 60, 300, 250);
     f.Init();
     TestElement child(f.Control.get());
-    child.Left = 10;
-    child.Top = 10;
-    child.Width = 100;
-    child.Height = 30;
+    Place(child, 10, 10, 100, 30);
     child.AnchorRight = 1;
     child.Init();
     TestElement still(f.Control.get());
-    still.Left = 10;
-    still.Top = 100;
-    still.Width = 40;
-    still.Height = 40;
+    Place(still, 10, 100, 40, 40);
     still.Init();
     PumpFor(30);
     ValidateRect(still.Control->Handle(), nullptr);
@@ -333,7 +324,7 @@ TEST_F(WinElement, CursorIsSetOverTheClientArea) {
 // ---- size limits through WM_GETMINMAXINFO ----
 
 struct LimitCase {
-    int maxW, maxH, minW, minH;
+    int maxW = 0, maxH = 0, minW = 0, minH = 0;
     POINT maxSize, maxTrack, minTrack;  // what the control answers; 7777 untouched
 };
 
@@ -364,18 +355,21 @@ TEST_P(WinMinMax, ControlAnswersWithItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinMinMax,
-    ::testing::Values(LimitCase{0, 0, 0, 0, {7777, 7777}, {7777, 7777}, {7777, 7777}},
-                      LimitCase{300, 0, 0, 0, {300, 7777}, {300, 7777}, {7777, 7777}},
-                      LimitCase{0, 200, 0, 0, {7777, 200}, {7777, 200}, {7777, 7777}},
-                      LimitCase{0, 0, 40, 30, {7777, 7777}, {7777, 7777}, {40, 30}},
-                      LimitCase{300, 200, 40, 30, {300, 200}, {300, 200}, {40, 30}}));
+    ::testing::Values(LimitCase{.maxW = 0, .maxSize = {7777, 7777}, .maxTrack = {7777, 7777},
+                                .minTrack = {7777, 7777}},
+                      LimitCase{.maxW = 300, .maxSize = {300, 7777}, .maxTrack = {300, 7777},
+                                .minTrack = {7777, 7777}},
+                      LimitCase{.maxW = 0, .maxH = 200, .maxSize = {7777, 200},
+                                .maxTrack = {7777, 200}, .minTrack = {7777, 7777}},
+                      LimitCase{.maxW = 0, .minW = 40, .minH = 30, .maxSize = {7777, 7777},
+                                .maxTrack = {7777, 7777}, .minTrack = {40, 30}},
+                      LimitCase{.maxW = 300, .maxH = 200, .minW = 40, .minH = 30,
+                                .maxSize = {300, 200}, .maxTrack = {300, 200},
+                                .minTrack = {40, 30}}));
 
 TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
     FormElement f;
-    f.Left = 60;
-    f.Top = 60;
-    f.Width = 250;
-    f.Height = 200;
+    Place(f, 60, 60, 250, 200);
     f.MaxWidth = 320;
     f.MinHeight = 150;
     f.Init();
@@ -390,8 +384,8 @@ TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
 // ---- placement and size from the fields ----
 
 struct SizeCase {
-    int width, height;
-    int expectW, expectH;
+    int width = 0, height = 0;
+    int expectW = 0, expectH = 0;
 };
 
 class WinOwnSize : public WinElement, public ::testing::WithParamInterface<SizeCase> {};
@@ -400,17 +394,22 @@ TEST_P(WinOwnSize, ZeroKeepsTheControlsOwnDimension) {
     const SizeCase& k = GetParam();
     TestElement e(form.get());
     e.Control->SetBounds(0, 0, 70, 40);
-    e.Left = 12;
-    e.Top = 14;
-    e.Width = k.width;
-    e.Height = k.height;
+    Place(e, 12, 14, k.width, k.height);
     e.Init();
     EXPECT_EQ(e.Control->Bounds(), R(12, 14, k.expectW, k.expectH));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinOwnSize,
-                         ::testing::Values(SizeCase{0, 0, 70, 40}, SizeCase{0, 25, 70, 25},
-                                           SizeCase{90, 0, 90, 40}, SizeCase{90, 25, 90, 25}));
+                         ::testing::Values(SizeCase{.width = 0, .height = 0, .expectW = 70,
+                                                    .expectH = 40}, SizeCase{.width = 0,
+                                                                             .height = 25,
+                                                                             .expectW = 70,
+                                                                             .expectH = 25},
+                                           SizeCase{.width = 90, .height = 0, .expectW = 90,
+                                                    .expectH = 40}, SizeCase{.width = 90,
+                                                                             .height = 25,
+                                                                             .expectW = 90,
+                                                                             .expectH = 25}));
 
 // ---- tab order ----
 
@@ -431,10 +430,7 @@ TEST_P(WinTabOrder, ElementTakesItsPlaceInTheFormsTabSequence) {
         others.back()->SetBounds(10 + 30 * i, 300, 20, 20);
     }
     TestElement e(form.get(), tabbed);  // -1 must take the tab stop away
-    e.Left = 10;
-    e.Top = 10;
-    e.Width = 20;
-    e.Height = 20;
+    Place(e, 10, 10, 20, 20);
     e.TabOrder = k.tabOrder;
     e.Init();
 
@@ -462,10 +458,10 @@ TEST_P(WinTabOrder, ElementTakesItsPlaceInTheFormsTabSequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WinTabOrder,
-                         ::testing::Values(TabCase{-1, {0, 1, 2, 3, 4}},
-                                           TabCase{0, {0, 1, 2, 3, 4, 5}},
-                                           TabCase{3, {0, 1, 2, 5, 3, 4}},
-                                           TabCase{1, {0, 5, 1, 2, 3, 4}}));
+                         ::testing::Values(TabCase{.tabOrder = -1, .sequence = {0, 1, 2, 3, 4}},
+                                           TabCase{.tabOrder = 0, .sequence = {0, 1, 2, 3, 4, 5}},
+                                           TabCase{.tabOrder = 3, .sequence = {0, 1, 2, 5, 3, 4}},
+                                           TabCase{.tabOrder = 1, .sequence = {0, 5, 1, 2, 3, 4}}));
 
 TEST_F(WinElement, TabOrderThreeShiftsTheOthersFromThreeUp) {
     std::vector<std::unique_ptr<TControl>> others;
@@ -486,10 +482,10 @@ TEST_F(WinElement, TabOrderThreeShiftsTheOthersFromThreeUp) {
 
 struct MouseCase {
     const char* name;
-    UINT message;
-    WPARAM keys;
-    uint16_t point;
-    int value;
+    UINT message = 0;
+    WPARAM keys = 0;
+    uint16_t point = 0;
+    int value = 0;
 };
 
 class WinMouseMessages : public WinElement, public ::testing::WithParamInterface<MouseCase> {};
@@ -526,25 +522,38 @@ const WPARAM kNotchDown = static_cast<WPARAM>(static_cast<uint16_t>(-WHEEL_DELTA
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinMouseMessages,
     ::testing::Values(
-        MouseCase{"LeftDown", WM_LBUTTONDOWN, MK_LBUTTON, kDown, 0},
-        MouseCase{"RightDown", WM_RBUTTONDOWN, MK_RBUTTON, kDown, 1},
-        MouseCase{"MiddleDown", WM_MBUTTONDOWN, MK_MBUTTON, kDown, 2},
-        MouseCase{"LeftUp", WM_LBUTTONUP, 0, kUp, 0},
-        MouseCase{"RightUp", WM_RBUTTONUP, 0, kUp, 1},
-        MouseCase{"MiddleUp", WM_MBUTTONUP, 0, kUp, 2},
-        MouseCase{"MoveNoButton", WM_MOUSEMOVE, 0, kMove, -1},
-        MouseCase{"MoveLeft", WM_MOUSEMOVE, MK_LBUTTON, kMove, 0},
-        MouseCase{"MoveRight", WM_MOUSEMOVE, MK_RBUTTON, kMove, 1},
-        MouseCase{"MoveMiddle", WM_MOUSEMOVE, MK_MBUTTON, kMove, 2},
-        MouseCase{"MoveLeftShift", WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, kMove, -1},
-        MouseCase{"MoveLeftCtrl", WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, kMove, -1},
-        MouseCase{"MoveLeftRight", WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, kMove, -1},
-        MouseCase{"WheelTowardsUser", WM_MOUSEWHEEL, kNotchDown, kWheel, -120},
-        MouseCase{"WheelWithButtonAndShift", WM_MOUSEWHEEL, kNotchDown | MK_LBUTTON | MK_SHIFT,
-                  kWheel, -120},
-        MouseCase{"WheelAway", WM_MOUSEWHEEL, (WPARAM(2 * WHEEL_DELTA) << 16), kWheel, 240},
-        MouseCase{"DoubleLeft", WM_LBUTTONDBLCLK, MK_LBUTTON, kDbl, 0},
-        MouseCase{"DoubleRight", WM_RBUTTONDBLCLK, MK_RBUTTON, kDbl, 1}),
+        MouseCase{.name = "LeftDown", .message = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .point = kDown,
+                  .value = 0},
+        MouseCase{.name = "RightDown", .message = WM_RBUTTONDOWN, .keys = MK_RBUTTON,
+                  .point = kDown, .value = 1},
+        MouseCase{.name = "MiddleDown", .message = WM_MBUTTONDOWN, .keys = MK_MBUTTON,
+                  .point = kDown, .value = 2},
+        MouseCase{.name = "LeftUp", .message = WM_LBUTTONUP, .point = kUp, .value = 0},
+        MouseCase{.name = "RightUp", .message = WM_RBUTTONUP, .point = kUp, .value = 1},
+        MouseCase{.name = "MiddleUp", .message = WM_MBUTTONUP, .point = kUp, .value = 2},
+        MouseCase{.name = "MoveNoButton", .message = WM_MOUSEMOVE, .point = kMove, .value = -1},
+        MouseCase{.name = "MoveLeft", .message = WM_MOUSEMOVE, .keys = MK_LBUTTON, .point = kMove,
+                  .value = 0},
+        MouseCase{.name = "MoveRight", .message = WM_MOUSEMOVE, .keys = MK_RBUTTON, .point = kMove,
+                  .value = 1},
+        MouseCase{.name = "MoveMiddle", .message = WM_MOUSEMOVE, .keys = MK_MBUTTON, .point = kMove,
+                  .value = 2},
+        MouseCase{.name = "MoveLeftShift", .message = WM_MOUSEMOVE, .keys = MK_LBUTTON | MK_SHIFT,
+                  .point = kMove, .value = -1},
+        MouseCase{.name = "MoveLeftCtrl", .message = WM_MOUSEMOVE, .keys = MK_LBUTTON | MK_CONTROL,
+                  .point = kMove, .value = -1},
+        MouseCase{.name = "MoveLeftRight", .message = WM_MOUSEMOVE, .keys = MK_LBUTTON | MK_RBUTTON,
+                  .point = kMove, .value = -1},
+        MouseCase{.name = "WheelTowardsUser", .message = WM_MOUSEWHEEL, .keys = kNotchDown,
+                  .point = kWheel, .value = -120},
+        MouseCase{.name = "WheelWithButtonAndShift", .message = WM_MOUSEWHEEL,
+                  .keys = kNotchDown | MK_LBUTTON | MK_SHIFT, .point = kWheel, .value = -120},
+        MouseCase{.name = "WheelAway", .message = WM_MOUSEWHEEL,
+                  .keys = (WPARAM(2 * WHEEL_DELTA) << 16), .point = kWheel, .value = 240},
+        MouseCase{.name = "DoubleLeft", .message = WM_LBUTTONDBLCLK, .keys = MK_LBUTTON,
+                  .point = kDbl, .value = 0},
+        MouseCase{.name = "DoubleRight", .message = WM_RBUTTONDBLCLK, .keys = MK_RBUTTON,
+                  .point = kDbl, .value = 1}),
     [](const ::testing::TestParamInfo<MouseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WinElement, MouseCaptureHoldsTheMouseFromPressToRelease) {
@@ -607,11 +616,6 @@ private:
     bool shift_ = false;
 };
 
-bool CursorAt(POINT p) {
-    POINT now;
-    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-}
-
 // Moves the mouse to p and waits until the window system has it there.
 bool MoveAndSettle(RealInput& in, POINT p) {
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -636,10 +640,7 @@ protected:
     void SetUp() override {
         WinElement::SetUp();
         e = std::make_unique<TestElement>(form.get());
-        e->Left = 40;
-        e->Top = 40;
-        e->Width = 120;
-        e->Height = 80;
+        Place(*e, 40, 40, 120, 80);
         e->Init();
         LinkAll(*e, rec);
         rec.source = e.get();
@@ -758,8 +759,8 @@ TEST_F(WinRealInput, CapturedControlFollowsTheMouseOutsideItself) {
 
 struct FilterCase {
     const char* name;
-    int heightMode, widthMode;  // -1: not linked, else a SizeFilter::Mode
-    int expectW, expectH;       // after asking for 160x80 from 100x50
+    int heightMode = 0, widthMode = 0;  // -1: not linked, else a SizeFilter::Mode
+    int expectW = 0, expectH = 0;       // after asking for 160x80 from 100x50
 };
 
 class WinSizeFilters : public WinElement, public ::testing::WithParamInterface<FilterCase> {};
@@ -789,13 +790,20 @@ TEST_P(WinSizeFilters, CorrectTheProposedSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinSizeFilters,
-    ::testing::Values(FilterCase{"Unlinked", -1, -1, 160, 80},
-                      FilterCase{"LeftAlone", SizeFilter::Leave, SizeFilter::Leave, 160, 80},
-                      FilterCase{"HeightFixed", SizeFilter::Zero, -1, 160, 50},
-                      FilterCase{"WidthFixed", -1, SizeFilter::Zero, 100, 80},
-                      FilterCase{"BothFixed", SizeFilter::Zero, SizeFilter::Zero, 100, 50},
-                      FilterCase{"Halved", SizeFilter::Halve, SizeFilter::Halve, 130, 65},
-                      FilterCase{"NotAnInteger", SizeFilter::Text, SizeFilter::Text, 160, 80}),
+    ::testing::Values(FilterCase{.name = "Unlinked", .heightMode = -1, .widthMode = -1,
+                                 .expectW = 160, .expectH = 80},
+                      FilterCase{.name = "LeftAlone", .heightMode = SizeFilter::Leave,
+                                 .widthMode = SizeFilter::Leave, .expectW = 160, .expectH = 80},
+                      FilterCase{.name = "HeightFixed", .heightMode = SizeFilter::Zero,
+                                 .widthMode = -1, .expectW = 160, .expectH = 50},
+                      FilterCase{.name = "WidthFixed", .heightMode = -1,
+                                 .widthMode = SizeFilter::Zero, .expectW = 100, .expectH = 80},
+                      FilterCase{.name = "BothFixed", .heightMode = SizeFilter::Zero,
+                                 .widthMode = SizeFilter::Zero, .expectW = 100, .expectH = 50},
+                      FilterCase{.name = "Halved", .heightMode = SizeFilter::Halve,
+                                 .widthMode = SizeFilter::Halve, .expectW = 130, .expectH = 65},
+                      FilterCase{.name = "NotAnInteger", .heightMode = SizeFilter::Text,
+                                 .widthMode = SizeFilter::Text, .expectW = 160, .expectH = 80}),
     [](const ::testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WinElement, SizeFiltersAreAskedOnlyAboutTheDimensionThatChanges) {
@@ -824,11 +832,19 @@ TEST_F(WinElement, SizeFiltersAreAskedOnlyAboutTheDimensionThatChanges) {
 
 // ---- the companion splitter ----
 
+// The standard splitter, 4 pixels wide, with the panes' minimums.
+void GiveSplitter(TZKWin& e, int minPrev = 0, int minNext = 0) {
+    e.SplitterMaker = StdSplitterMaker;
+    e.SplitterSize = 4;
+    e.SplitterMinPrev = minPrev;
+    e.SplitterMinNext = minNext;
+}
+
 struct SplitterCase {
     const char* name;
-    uint8_t align, visible;
-    int expectW, expectH;  // the control after Init
-    bool splitterShown;
+    uint8_t align = 0, visible = 0;
+    int expectW = 0, expectH = 0;  // the control after Init
+    bool splitterShown = false;
 };
 
 class WinSplitter : public WinElement, public ::testing::WithParamInterface<SplitterCase> {};
@@ -840,10 +856,7 @@ TEST_P(WinSplitter, ControlMakesRoomAndSplitterFollowsVisibility) {
     e.Height = 60;
     e.Align = k.align;
     e.Visible = k.visible;
-    e.SplitterMaker = StdSplitterMaker;
-    e.SplitterSize = 4;
-    e.SplitterMinPrev = 20;
-    e.SplitterMinNext = 30;
+    GiveSplitter(e, 20, 30);
     e.SplitterColor = 0x00FF00;
     e.Init();
     ASSERT_NE(e.Splitter, nullptr);
@@ -872,12 +885,18 @@ TEST_P(WinSplitter, ControlMakesRoomAndSplitterFollowsVisibility) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinSplitter,
-    ::testing::Values(SplitterCase{"LeftShown", alLeft, 1, 94, 0, true},
-                      SplitterCase{"LeftHidden", alLeft, 0, 94, 0, false},
-                      SplitterCase{"TopShown", alTop, 1, 0, 54, true},
-                      SplitterCase{"TopHidden", alTop, 0, 0, 54, false},
-                      SplitterCase{"NotAligned", alNone, 1, 100, 60, false},
-                      SplitterCase{"Client", alClient, 1, 0, 0, false}),
+    ::testing::Values(SplitterCase{.name = "LeftShown", .align = alLeft, .visible = 1,
+                                   .expectW = 94, .expectH = 0, .splitterShown = true},
+                      SplitterCase{.name = "LeftHidden", .align = alLeft, .expectW = 94,
+                                   .expectH = 0},
+                      SplitterCase{.name = "TopShown", .align = alTop, .visible = 1, .expectW = 0,
+                                   .expectH = 54, .splitterShown = true},
+                      SplitterCase{.name = "TopHidden", .align = alTop, .expectW = 0,
+                                   .expectH = 54},
+                      SplitterCase{.name = "NotAligned", .align = alNone, .visible = 1,
+                                   .expectW = 100, .expectH = 60},
+                      SplitterCase{.name = "Client", .align = alClient, .visible = 1, .expectW = 0,
+                                   .expectH = 0}),
     [](const ::testing::TestParamInfo<SplitterCase>& i) { return std::string(i.param.name); });
 
 // A pane with its splitter and a client pane after it.
@@ -889,10 +908,7 @@ protected:
         pane->Width = 100;
         pane->Height = 100;
         pane->Align = GetParam();
-        pane->SplitterMaker = StdSplitterMaker;
-        pane->SplitterSize = 4;
-        pane->SplitterMinPrev = 40;
-        pane->SplitterMinNext = 60;
+        GiveSplitter(*pane, 40, 60);
         pane->Init();
         next = std::make_unique<TControl>(form.get(), TControl::CreateArgs{});
         next->SetAlign(alClient);
@@ -932,8 +948,11 @@ TEST_P(WinSplitterDrag, MessagesResizeTheNeighboursWithinTheirMinimums) {
     const int total = Total();
     ASSERT_GT(total, 200);
     struct Drag {
-        int grow, expect;
-    } drags[] = {{30, 124}, {-50, 74}, {-500, 40}, {2000, total - 60}};
+        int grow = 0, expect = 0;
+    } drags[] = {{.grow = 30, .expect = 124},
+                 {.grow = -50, .expect = 74},
+                 {.grow = -500, .expect = 40},
+                 {.grow = 2000, .expect = total - 60}};
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.grow);
         HWND h = pane->Splitter->Handle();
@@ -1002,10 +1021,7 @@ TEST_F(WinElement, InitFiresNothingIntoLinkedElementsUntilEventsAreEnabled) {
     TestElement e(form.get());
     LinkAll(e, rec);
     e.Control->SetBounds(0, 0, 10, 10);
-    e.Left = 20;
-    e.Top = 30;
-    e.Width = 90;
-    e.Height = 40;
+    Place(e, 20, 30, 90, 40);
     e.Init();
     e.Control->SetBounds(25, 35, 95, 45);
     e.Control->SetVisible(false);
@@ -1035,10 +1051,10 @@ TEST_F(WinElement, InitFiresNothingIntoLinkedElementsUntilEventsAreEnabled) {
 
 struct LookCase {
     const char* name;
-    DWORD createStyle;
-    uint8_t ctl3d, borderStyle;
-    bool border;
-    DWORD exStyle;  // WS_EX_WINDOWEDGE aside, which the platform adds as it likes
+    DWORD createStyle = 0;
+    uint8_t ctl3d = 0, borderStyle = 0;
+    bool border = false;
+    DWORD exStyle = 0;  // WS_EX_WINDOWEDGE aside, which the platform adds as it likes
 };
 
 class WinLook : public WinElement, public ::testing::WithParamInterface<LookCase> {};
@@ -1060,16 +1076,21 @@ TEST_P(WinLook, Ctl3DAndBorderStyleSetTheEdges) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinLook,
     ::testing::Values(
-        LookCase{"LeftAsCreated", WS_BORDER, 2, 3, true, 0},
-        LookCase{"Sunken", 0, 0, 0, false, WS_EX_CLIENTEDGE},
-        LookCase{"SunkenDropsTheBorder", WS_BORDER, 0, 0, false, WS_EX_CLIENTEDGE},
-        LookCase{"Flat", 0, 1, 0, true, 0},
-        LookCase{"FlatIgnoresBorderStyle", 0, 1, 2, true, 0},
-        LookCase{"NoEdge", 0, 0, 1, false, 0},
-        LookCase{"StaticEdge", 0, 0, 2, false, WS_EX_STATICEDGE},
-        LookCase{"ModalFrame", 0, 0, 3, false, WS_EX_DLGMODALFRAME},
-        LookCase{"ClientAndModalFrame", 0, 0, 4, false, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
-        LookCase{"UnknownBorderStyleKeepsTheSunkenEdge", 0, 0, 9, false, WS_EX_CLIENTEDGE}),
+        LookCase{.name = "LeftAsCreated", .createStyle = WS_BORDER, .ctl3d = 2, .borderStyle = 3,
+                 .border = true, .exStyle = 0},
+        LookCase{.name = "Sunken", .exStyle = WS_EX_CLIENTEDGE},
+        LookCase{.name = "SunkenDropsTheBorder", .createStyle = WS_BORDER,
+                 .exStyle = WS_EX_CLIENTEDGE},
+        LookCase{.name = "Flat", .ctl3d = 1, .border = true, .exStyle = 0},
+        LookCase{.name = "FlatIgnoresBorderStyle", .ctl3d = 1, .borderStyle = 2, .border = true,
+                 .exStyle = 0},
+        LookCase{.name = "NoEdge", .borderStyle = 1, .exStyle = 0},
+        LookCase{.name = "StaticEdge", .borderStyle = 2, .exStyle = WS_EX_STATICEDGE},
+        LookCase{.name = "ModalFrame", .borderStyle = 3, .exStyle = WS_EX_DLGMODALFRAME},
+        LookCase{.name = "ClientAndModalFrame", .borderStyle = 4,
+                 .exStyle = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME},
+        LookCase{.name = "UnknownBorderStyleKeepsTheSunkenEdge", .borderStyle = 9,
+                 .exStyle = WS_EX_CLIENTEDGE}),
     [](const ::testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
 
 TEST_F(WinElement, FlatStyleAddsBit8000) {
@@ -1220,8 +1241,7 @@ TEST_F(WinElement, DestructorFreesControlAndSplitter) {
         TestElement e(form.get());
         e.Align = alLeft;
         e.Width = 80;
-        e.SplitterMaker = StdSplitterMaker;
-        e.SplitterSize = 4;
+        GiveSplitter(e);
         e.Init();
         control = e.Control->Handle();
         splitter = e.Splitter->Handle();
@@ -1248,7 +1268,7 @@ TEST_F(WinElement, WindowDestroyedByThePlatformIsLeftAlone) {
 struct NoChangeCase {
     const char* name;
     void (*act)(TControl& c);
-    UINT msg;  // what the call would send if it did anything
+    UINT msg = 0;  // what the call would send if it did anything
 };
 
 // Each setter is given the value the control has already.
@@ -1403,10 +1423,7 @@ TEST_F(WinElement, DestroyedElementFiresNothingIntoAnElementAlreadyGone) {
     GoneTarget::gone = false;
     GoneTarget::reachedAfterGone = 0;
     auto e = std::make_unique<TestElement>(form.get());
-    e->Left = 10;
-    e->Top = 10;
-    e->Width = 80;
-    e->Height = 40;
+    Place(*e, 10, 10, 80, 40);
     e->Init();
     auto target = std::make_unique<GoneTarget>();
     for (TEventPoint* p : {&e->onHide, &e->onResize, &e->onMove, &e->onKillFocus, &e->onSetFocus})
