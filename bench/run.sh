@@ -9,10 +9,7 @@ cd "$ROOT"
 . tools/build.sh
 runs=${1:-15}
 
-tools/deps.sh run || exit 1
-build_windows ToolBtn BareWindow startup_bench element_bench || exit 1
-start_display || exit 1
-wine_prefix bench
+measure_ready bench || exit 1
 start_wineserver
 trap 'stop_wineserver; stop_display' EXIT
 

@@ -17,3 +17,13 @@ build_native() {
   fi
   cmake --build "$ROOT/build/native" || return 1
 }
+
+# measure_ready PREFIX: what the measuring scripts share: installs what is
+# missing, builds the programs they run, and readies a display and the Wine
+# prefix build/wine-PREFIX.
+measure_ready() {
+  "$ROOT/tools/deps.sh" run || return 1
+  build_windows ToolBtn BareWindow startup_bench element_bench || return 1
+  start_display || return 1
+  wine_prefix "$1"
+}

@@ -15,10 +15,7 @@ cd "$ROOT"
 . tools/build.sh
 top=${1:-15}
 
-tools/deps.sh run || exit 1
-build_windows ToolBtn BareWindow startup_bench element_bench || exit 1
-start_display || exit 1
-wine_prefix requests
+measure_ready requests || exit 1
 log="$ROOT/build/requests.log"
 wineserver -k >/dev/null 2>&1 || true
 wineserver -f -d1 -p > "$log" 2>&1 &
