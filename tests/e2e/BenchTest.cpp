@@ -221,7 +221,7 @@ TEST_F(BenchButtons, NineButtonsStandWhereTheTablesPutThem) {
         {30, 155, 125, "Setings folder"}, {330, 25, 145, "Seting"}, {30, 195, 125, "All setings"},
         {515, 120, 90, "Push"},       {375, 125, 50, "No"},    {515, 40, 50, "Push"},
     };
-    ASSERT_EQ(ToolButtons().size(), 9u);
+    ASSERT_EQ(ToolButtons().size(), 11u);  // the form's nine and the child panel's two
     for (const Row& r : rows) {
         SeenButton b = At(r.left, r.top);
         ASSERT_NE(b.control, nullptr) << r.text << " at " << r.left << "," << r.top;
