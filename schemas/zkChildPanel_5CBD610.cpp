@@ -1,5 +1,7 @@
 #include "schemas/zkChildPanel_5CBD610.h"
 
+#include <optional>
+
 #include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Icon.h"
 
@@ -28,8 +30,13 @@ TZKEditMulti* ChildPanel_5CBD610Factory(TZKMultiElement* container, TControl* pa
 TClassChildPanel_5CBD610::TClassChildPanel_5CBD610(TZKMultiElement* container, TControl* parent,
                                                    void* owner)
     : Owner(owner) {
+    // Each realign under Wine is a round trip per child it moves: the form
+    // places the panel and its splitter once, the panel its buttons once.
+    std::optional<TControl::AlignBatch> formOnce;
+    if (parent) formOnce.emplace(*parent);
     BuildPanel(parent);
     BuildEditMulti();
+    formOnce.reset();
     ToolBtn1 = MakeToolBtn(0);
     ToolBtn2 = MakeToolBtn(1);
     Connect(container);
