@@ -1,6 +1,7 @@
 // Element work inside one process, under the real platform: one tool button's
-// whole life (create, Init, destroy) on a form, and the construction of the
-// whole bench schema. Prints the median and the spread of each.
+// whole life (create, Init, destroy) on a form, the construction of the
+// whole bench schema, and of its child panel schema alone on a hidden form.
+// Prints the median and the spread of each.
 //   element_bench.exe [--lives N] [--schemas N]
 //   element_bench.exe --mark   one of each, with a named event "mark:<what
 //                              came before>" after each step, so that a
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/Clock.h"
+#include "schemas/zkChildPanel_5CBD610.h"
 #include "schemas/zkMainForm_5CA0380.h"
 
 namespace {
@@ -78,6 +80,13 @@ TZKMainForm* MakeForm() {
     return form;
 }
 
+// The child panel schema, as the bench's container builds it.
+std::unique_ptr<TZKMultiElement> MakeChildPanel(TZKMainForm& form) {
+    auto c = std::make_unique<TZKMultiElement>(form.Control.get());
+    c->SetFactory(ChildPanel_5CBD610Factory);
+    return c;
+}
+
 int Marked() {
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICON1");
     delete new TClassMainForm_5CA0380();  // icons, fonts and classes load once
@@ -94,6 +103,14 @@ int Marked() {
     Mark("form");
     MakeButton(form->Control.get(), icon).reset();
     Mark("tool button life, hidden form");
+    Drain();
+    MakeChildPanel(*form).reset();
+    Drain();
+    Mark("child panel warm-up");
+    auto child = MakeChildPanel(*form);
+    Mark("child panel schema construction");
+    child.reset();
+    Mark("child panel schema destruction");
     Drain();
     return 0;
 }
@@ -126,6 +143,24 @@ int main(int argc, char** argv) {
         }
         Print("schema construction", schemas, Summarise(build));
         Print("schema destruction", schemas, Summarise(teardown));
+    }
+
+    {
+        std::unique_ptr<TZKMainForm> form(MakeForm());
+        std::vector<double> build, teardown;
+        for (int i = 0; i < schemas + 1; ++i) {
+            const double t0 = NowMs();
+            auto c = MakeChildPanel(*form);
+            const double t1 = NowMs();
+            c.reset();
+            const double t2 = NowMs();
+            Drain();
+            if (i == 0) continue;
+            build.push_back(t1 - t0);
+            teardown.push_back(t2 - t1);
+        }
+        Print("child panel schema construction", schemas, Summarise(build));
+        Print("child panel schema destruction", schemas, Summarise(teardown));
     }
 
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICON1");

@@ -1,5 +1,6 @@
 #include "schemas/zkMainForm_5CA0380.h"
 
+#include "schemas/zkChildPanel_5CBD610.h"
 #include "ui/Icon.h"
 
 TClassMainForm_5CA0380* MainSchema = nullptr;
@@ -140,8 +141,10 @@ TClassMainForm_5CA0380::TClassMainForm_5CA0380() {
     BuildCheckBox();
     BuildLabel();
     BuildIconsManager();
+    BuildMultiElement();
     Link();
     FinishElements();
+    BuildChildPanel();
     MainForm->FormControl()->keyNavigation = true;
 }
 
@@ -241,6 +244,15 @@ void TClassMainForm_5CA0380::BuildIconsManager() {
          reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
 }
 
+void TClassMainForm_5CA0380::BuildMultiElement() {
+    MultiElement = std::make_unique<TZKMultiElement>(MainForm->GetControl());
+    MultiElement->CreateMode = TZKMultiElement::cmAtFactory;
+    MultiElement->Init();
+    MultiElement->Owner = this;
+    MultiElement->EventPoints.clear();
+    MultiElement->DataPoints.clear();
+}
+
 void TClassMainForm_5CA0380::Link() {
     BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn1->onDropDown, PopupMenu.get());
     BindPoint<&TZKPopupMenu::Popup>(1, ToolBtn4->onDropDown, PopupMenu.get());
@@ -274,8 +286,14 @@ void TClassMainForm_5CA0380::FinishElements() {
     }
 }
 
+// Once everything of ours is linked and finished: the container builds the
+// child at once, while events are still inert.
+void TClassMainForm_5CA0380::BuildChildPanel() { MultiElement->SetFactory(ChildPanel_5CBD610Factory); }
+
 TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
-    // The exact reverse of the creation order.
+    // The exact reverse of the creation order; the container takes its
+    // child schema with it first.
+    MultiElement.reset();
     IconsManager.reset();
     Label.reset();
     CheckBox.reset();

@@ -9,6 +9,7 @@
 #include "elements/zkCheckBox.h"
 #include "elements/zkDoData.h"
 #include "elements/zkLabel.h"
+#include "elements/zkMultiElement.h"
 #include "elements/zkPopupMenu.h"
 #include "elements/zkToolBtn.h"
 
@@ -28,6 +29,7 @@ public:
     std::unique_ptr<TZKCheckBox> CheckBox;
     std::unique_ptr<TZKLabel> Label;
     std::unique_ptr<TZKBtnIconsManager> IconsManager;
+    std::unique_ptr<TZKMultiElement> MultiElement;  // holds the child panel schema
 
 private:
     void BuildMainForm();
@@ -37,8 +39,10 @@ private:
     void BuildCheckBox();
     void BuildLabel();
     void BuildIconsManager();
+    void BuildMultiElement();
     void Link();
     void FinishElements();
+    void BuildChildPanel();
 };
 
 // The program's one schema, set as soon as its construction starts.

@@ -214,7 +214,7 @@ TEST_F(BenchButtons, NineButtonsStandWhereTheTablesPutThem) {
         {.left = 375, .top = 125, .width = 50, .text = "No"},
         {.left = 515, .top = 40, .width = 50, .text = "Push"},
     };
-    ASSERT_EQ(ToolButtons().size(), 9u);
+    ASSERT_EQ(ToolButtons().size(), 11u);  // the form's nine and the child panel's two
     for (const Row& r : rows) {
         SeenButton b = At(r.left, r.top);
         ASSERT_NE(b.control, nullptr) << r.text << " at " << r.left << "," << r.top;
