@@ -94,7 +94,8 @@ bool TSplitter::OnPaint() {
     HDC dc = BeginPaint(Handle(), &ps);
     RECT r;
     GetClientRect(Handle(), &r);
-    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+    // A one-line raised frame: a bar a few pixels thick still shows its colour.
+    DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
     EndPaint(Handle(), &ps);
     return true;
 }

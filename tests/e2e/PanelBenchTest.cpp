@@ -257,14 +257,17 @@ TEST_F(PanelBench, PanelAndSplitterTakeTheRightHand130PixelsAtFullHeight) {
     EXPECT_EQ(s.splitter.right, s.panel.left);
 }
 
-TEST_F(PanelBench, SplitterShowsItsRaisedEdgeAndThePanelItsFrames) {
+TEST_F(PanelBench, SplitterShowsItsColourInARaisedFrameAndThePanelItsFrames) {
     const SeenPanel s = SeePanel();
     ASSERT_TRUE(s.found);
     const int mid = (s.panel.top + s.panel.bottom) / 2 + 60;  // below the buttons
     const std::vector<uint32_t> split = Grab({s.splitter.left, mid, s.splitter.right, mid + 1});
     const uint32_t face = GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
-    EXPECT_EQ(split[1], GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
-    EXPECT_EQ(split[2], GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF);
+    ASSERT_EQ(split.size(), 4u);
+    EXPECT_EQ(split[0], GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    EXPECT_EQ(split[1], 0x808080u);
+    EXPECT_EQ(split[2], 0x808080u);
+    EXPECT_EQ(split[3], GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF);
     const std::vector<uint32_t> row = Grab({s.panel.left, mid, s.panel.right, mid + 1});
     const uint32_t light = ((face & 0xFEFEFE) >> 1) + 0x7F7F7F, dark = (face & 0xFEFEFE) >> 1;
     EXPECT_EQ(row[0], face);

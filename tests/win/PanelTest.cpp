@@ -21,6 +21,8 @@
 #include "schemas/zkChildPanel_5CBD610.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Xdotool.h"
+#include "tests/win/Input.h"
+#include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -79,27 +81,11 @@ public:
         height = r.bottom;
         POINT o{0, 0};
         ClientToScreen(w, &o);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        MemDc m(width, height, 0);
         HDC screen = GetDC(nullptr);
-        HDC mem = CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, width, height, screen, o.x, o.y, SRCCOPY);
-        GdiFlush();
-        const uint32_t* px = static_cast<const uint32_t*>(bits);
-        // A DIB holds blue in the low byte.
-        for (int i = 0; i < width * height; ++i)
-            pixels_.push_back(((px[i] & 0xFF) << 16) | (px[i] & 0xFF00) | ((px[i] >> 16) & 0xFF));
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
+        BitBlt(m.dc(), 0, 0, width, height, screen, o.x, o.y, SRCCOPY);
         ReleaseDC(nullptr, screen);
+        for (uint32_t p : m.Pixels()) pixels_.push_back(((p & 0xFF) << 16) | (p & 0xFF00) | (p >> 16));
     }
     uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
     int width = 0, height = 0;
@@ -165,11 +151,6 @@ POINT ScreenPoint(HWND w, int x, int y) {
     POINT p{x, y};
     ClientToScreen(w, &p);
     return p;
-}
-
-bool CursorAt(POINT p) {
-    POINT now;
-    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
 }
 
 // Moves the pointer through the X server and waits until the window system has it.
@@ -699,9 +680,16 @@ TEST_F(ChildPanel, TakesTheRightEdgeAtFullHeightWhateverItsLeftWithItsSplitterBe
     EXPECT_EQ(s.At(1, s.height - 20), Light(face));
     EXPECT_EQ(s.At(s.width - 2, s.height - 20), Dark(face));
     EXPECT_EQ(s.At(s.width / 2, s.height - 2), Dark(face));
-    // The splitter's own colour is its background; its raised edge, two
-    // pixels each side, covers all four columns on the screen.
+    // The splitter shows its own colour inside a one-line raised frame.
     EXPECT_EQ(ErasedColour(c.Panel->Splitter->Handle()), 0x808080u);
+    Repaint(c.Panel->Splitter->Handle());
+    const Shot bar(c.Panel->Splitter->Handle());
+    ASSERT_EQ(bar.width, 4);
+    const int mid = bar.height / 2;
+    EXPECT_EQ(bar.At(0, mid), Rgb(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(bar.At(1, mid), 0x808080u);
+    EXPECT_EQ(bar.At(2, mid), 0x808080u);
+    EXPECT_EQ(bar.At(3, mid), Rgb(GetSysColor(COLOR_BTNSHADOW)));
 }
 
 TEST_F(ChildPanel, BuiltBeforeTheStartShowsNothingUntilTheFormDoes) {
