@@ -1,6 +1,7 @@
 #include "runtime/Win.h"
 
 #include "ui/Form.h"
+#include "ui/Gdiplus.h"
 #include "ui/Splitter.h"
 
 void InitWindowElements() {
@@ -12,6 +13,8 @@ void InitWindowElements() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 }
+
+void ShutdownWindowElements() { ShutdownGdiplus(); }
 
 TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
                        uint32_t color) {
@@ -40,6 +43,8 @@ TZKWin::~TZKWin() {
     // Even when the platform destroyed the window on its own, the control
     // object is ours to free; it no longer touches any window then.
     Control.reset();
+    // Its bar goes with it: nothing else would free the bar's control.
+    GdipSplitterObj.reset();
 }
 
 namespace {
@@ -68,7 +73,7 @@ void TZKWin::Init() {
     AlignAndShow(*c);
     if (Placement == placeRebarBand) PublishRebarBand(*c);
     if (SplitterMaker) MakeCompanionSplitter(*c);
-    // (the GDI+ splitter joins here)
+    if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
     if (Ctl3D == ctl3DOn) ApplyBorderStyle(*c);
     c->SetProperty("WINCTRL_", this);
 }
@@ -200,6 +205,20 @@ void TZKWin::MakeCompanionSplitter(TControl& c) {
         break;
     }
     if (ParentControl) ParentControl->Realign();
+}
+
+void TZKWin::AttachGdipSplitter() {
+    GdipSplitterObj = std::make_unique<TZKGDIPSplitter>(ParentControl);
+    TZKGDIPSplitter& s = *GdipSplitterObj;
+    s.SplitAlign = Align;
+    s.GripStyle = GdipGripStyle;
+    s.SplitSize = GdipSplitterSize;
+    s.CenterColor = GdipCenterColor;
+    s.EdgeColor = GdipEdgeColor;
+    s.GripColor = GdipGripColor;
+    s.MinSizePrev = GdipMinPrev;
+    s.MinSizeNext = GdipMinNext;
+    s.Setup();
 }
 
 void TZKWin::ApplyBorderStyle(TControl& c) {

@@ -9,11 +9,16 @@
 
 #include "runtime/WinRules.h"
 #include "runtime/Share.h"
+#include "runtime/zkWinGDIPSplitter.h"
 #include "ui/Control.h"
 
 // Readies what every window element needs (the common controls' classes),
 // once, before the first one is made: the program's entry calls it.
 void InitWindowElements();
+// Ends what the window elements started along the way (GDI+, with the first
+// GDI+ splitter): the entry calls it once, after the message loop, when the
+// schema is gone.
+void ShutdownWindowElements();
 
 // Makes a companion splitter in parent; the caller owns it.
 using TSplitterMaker = TControl* (*)(TControl* parent, int32_t minPrev, int32_t minNext,
@@ -68,6 +73,7 @@ public:
     TEventPoint onMouseEnter, onMouseLeave;
     TAnchorGeometry AnchorGeometry;
     TRbCtrl RbCtrl{};
+    std::unique_ptr<TZKGDIPSplitter> GdipSplitterObj;
     enum : int32_t { placeRebarBand = 2 };
     int32_t Placement = 0;  // placeRebarBand publishes RbCtrl; no other value does anything here
     std::unique_ptr<TControl> Control;
@@ -157,6 +163,7 @@ private:
     void AlignAndShow(TControl& c);
     void PublishRebarBand(TControl& c);
     void MakeCompanionSplitter(TControl& c);
+    void AttachGdipSplitter();
     void ApplyBorderStyle(TControl& c);
 
 protected:

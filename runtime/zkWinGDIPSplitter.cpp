@@ -1,0 +1,78 @@
+#include "runtime/zkWinGDIPSplitter.h"
+
+#include "ui/Gdiplus.h"
+
+namespace {
+constexpr uint8_t kOpaque = 255;
+}
+
+void TZKGDIPSplitter::Setup() {
+    if (!SplitParent) return;
+    // GDI+ starts with the first bar that needs it, not with every program.
+    StartGdiplus();
+    SplitControl = std::make_unique<TSplitter>(SplitParent, MinSizePrev, MinSizeNext);
+    if (GripStyle == gripLineAndDots)
+        DotFactor = 1.5f;
+    else
+        DotCount = 5;
+    SizeAndAlign(*SplitControl);
+    SplitControl->onPaint = TPaintSlot::Of<&TZKGDIPSplitter::PaintSplitter>(this);
+    SplitControl->onResize = TNotifySlot::Of<&TZKGDIPSplitter::SplitterResized>(this);
+}
+
+void TZKGDIPSplitter::SizeAndAlign(TSplitter& s) {
+    TControl::AlignBatch once(*SplitParent);  // the size and the alignment: one realign
+    if (IsHorizontalBar(SplitAlign)) {
+        s.SetHeight(SplitSize);
+        s.SetAlign(static_cast<TAlign>(SplitAlign));
+        s.SetCursor(LoadCursor(nullptr, IDC_SIZENS));
+    } else if (IsVerticalBar(SplitAlign)) {
+        s.SetWidth(SplitSize);
+        s.SetAlign(static_cast<TAlign>(SplitAlign));
+        s.SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+    }
+}
+
+void TZKGDIPSplitter::PaintSplitter(TControl*, HDC dc) {
+    if (!SplitControl) return;
+    const TRect r = SplitControl->ClientRect();
+    TGdipGraphics g(dc);
+    const TBarGradient grad =
+        BarGradient(SplitAlign, ColorToARGB(CenterColor, kOpaque), ColorToARGB(EdgeColor, kOpaque));
+    if (!grad.draw) return;
+    const TGdipRect rect{r.left, r.top, r.Width(), r.Height()};
+    const TGdipBrush brush = TGdipBrush::LinearGradient(rect, grad.colors[1], grad.colors[0],
+                                                        grad.angle, grad.colors, grad.positions, 3);
+    g.FillRect(brush, rect);
+    switch (GripStyle) {
+    case gripLine: PaintLine(g, r); break;
+    case gripDots: PaintDots(g, r); break;
+    case gripLineAndDots:
+        PaintLine(g, r);
+        PaintDots(g, r);
+        break;
+    default: break;
+    }
+}
+
+void TZKGDIPSplitter::SplitterResized(TControl*) {
+    if (SplitControl) SplitControl->Invalidate(true);
+}
+
+void TZKGDIPSplitter::PaintLine(TGdipGraphics& g, const TRect& client) {
+    g.SetAntiAlias();
+    const TGripLine l = GripLine(SplitAlign, client.Width(), client.Height());
+    const TGdipPen pen(ColorToARGB(GripColor, kOpaque), l.width);
+    g.DrawLine(pen, l.x0, l.y0, l.x1, l.y1);
+    GripLength = l.length;
+}
+
+void TZKGDIPSplitter::PaintDots(TGdipGraphics& g, const TRect& client) {
+    const int w = client.Width(), h = client.Height();
+    if (GripStyle == gripLineAndDots)
+        DotCount = DotCountFor(GripLength, IsVerticalBar(SplitAlign) ? w : h, DotFactor);
+    g.SetAntiAlias();
+    const TGdipBrush brush =
+        TGdipBrush::Solid(ColorToARGB(GripStyle == gripDots ? GripColor : CenterColor, kOpaque));
+    for (const TDot& d : GripDots(SplitAlign, w, h, DotCount)) g.FillEllipse(brush, d.x, d.y, d.d, d.d);
+}
