@@ -10,6 +10,7 @@ void TZKGDIPSplitter::Setup() {
     if (!SplitParent) return;
     // GDI+ starts with the first bar that needs it, not with every program.
     StartGdiplus();
+    TControl::AlignBatch once(*SplitParent);  // made, sized and aligned: one realign
     SplitControl = std::make_unique<TSplitter>(SplitParent, MinSizePrev, MinSizeNext);
     if (GripStyle == gripLineAndDots)
         DotFactor = 1.5f;
@@ -21,7 +22,6 @@ void TZKGDIPSplitter::Setup() {
 }
 
 void TZKGDIPSplitter::SizeAndAlign(TSplitter& s) {
-    TControl::AlignBatch once(*SplitParent);  // the size and the alignment: one realign
     if (IsHorizontalBar(SplitAlign)) {
         s.SetHeight(SplitSize);
         s.SetAlign(static_cast<TAlign>(SplitAlign));
@@ -31,6 +31,8 @@ void TZKGDIPSplitter::SizeAndAlign(TSplitter& s) {
         s.SetAlign(static_cast<TAlign>(SplitAlign));
         s.SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
     }
+    // A new size alone does not place an aligned control again.
+    SplitParent->Realign();
 }
 
 void TZKGDIPSplitter::PaintSplitter(TControl*, HDC dc) {

@@ -18,7 +18,7 @@ struct TGdipApi {
     decltype(&GdipCreateFromHDC) createFromHDC = nullptr;
     decltype(&GdipDeleteGraphics) deleteGraphics = nullptr;
     decltype(&GdipSetSmoothingMode) setSmoothingMode = nullptr;
-    decltype(&GdipCreateLineBrushFromRectWithAngleI) createLineBrush = nullptr;
+    decltype(&GdipCreateLineBrushFromRectWithAngle) createLineBrush = nullptr;
     decltype(&GdipSetLinePresetBlend) setLinePresetBlend = nullptr;
     decltype(&GdipFillRectangleI) fillRectangleI = nullptr;
     decltype(&GdipCreatePen1) createPen1 = nullptr;
@@ -42,7 +42,7 @@ bool FindAll(HMODULE m, TGdipApi& a) {
            Find(m, "GdipCreateFromHDC", a.createFromHDC) &&
            Find(m, "GdipDeleteGraphics", a.deleteGraphics) &&
            Find(m, "GdipSetSmoothingMode", a.setSmoothingMode) &&
-           Find(m, "GdipCreateLineBrushFromRectWithAngleI", a.createLineBrush) &&
+           Find(m, "GdipCreateLineBrushFromRectWithAngle", a.createLineBrush) &&
            Find(m, "GdipSetLinePresetBlend", a.setLinePresetBlend) &&
            Find(m, "GdipFillRectangleI", a.fillRectangleI) &&
            Find(m, "GdipCreatePen1", a.createPen1) &&
@@ -139,7 +139,10 @@ TGdipBrush TGdipBrush::LinearGradient(const TGdipRect& r, uint32_t from, uint32_
                                       int count) {
     const TGdipApi* a = Api();
     if (!a) return TGdipBrush();
-    const GpRect rect(r.x, r.y, r.w, r.h);
+    // The rectangle's integers as floats: the integer form of this call, which
+    // does no more than that, tilts the gradient under Wine.
+    const GpRectF rect(static_cast<REAL>(r.x), static_cast<REAL>(r.y), static_cast<REAL>(r.w),
+                       static_cast<REAL>(r.h));
     GpLineGradient* b = nullptr;
     if (a->createLineBrush(&rect, from, to, angle, FALSE, WrapModeTile, &b) != Ok) return TGdipBrush();
     a->setLinePresetBlend(b, reinterpret_cast<const ARGB*>(colors), positions, count);
