@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "elements/zkMainForm.h"
 #include "elements/zkPanel.h"
 #include "runtime/Win.h"
 #include "runtime/zkWinGDIPSplitter.h"
+#include "schemas/zkMainForm_5CA0380.h"
 #include "tests/win/Input.h"
 #include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
@@ -376,6 +379,59 @@ TEST_F(GdipSplitter, ShutDownItStartsAgainWithTheNextBar) {
     EXPECT_TRUE(GdiplusRunning());
     const Shot s = PaintedBar();
     EXPECT_LE(Distance(s.At(3, 4), kCentre), 16);
+}
+
+// ---- GDI+ at first use ----
+
+bool GdiplusLoaded() { return GetModuleHandleA("gdiplus.dll") != nullptr; }
+
+// Runs in a process of its own (the case below starts it): only there is it
+// sure that nothing has loaded GDI+ before.
+TEST(GdipStartup, DISABLED_InAFreshProcess) {
+    ASSERT_FALSE(GdiplusLoaded());
+    {
+        TClassMainForm_5CA0380 bench;  // no element of it asks for a GDI+ splitter
+        Drain();
+        EXPECT_FALSE(GdiplusLoaded());
+        EXPECT_FALSE(GdiplusRunning());
+        TZKPanel p(bench.MainForm->GetControl());
+        StandardSettings(p);
+        Place(p, 0, 0, 50, 50);
+        p.Align = alLeft;
+        p.GdipSplitter = 1;
+        p.GdipSplitterSize = kSize;
+        p.Init();
+        EXPECT_TRUE(GdiplusLoaded());
+        EXPECT_TRUE(GdiplusRunning());
+    }
+    ShutdownWindowElements();
+    EXPECT_FALSE(GdiplusRunning());
+}
+
+TEST(GdipStartup, TheBenchStartsWithoutGdiplusAndTheFirstBarLoadsIt) {
+    char self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    std::string cmd = std::string("\"") + self +
+                      "\" --gtest_also_run_disabled_tests --gtest_filter=GdipStartup.DISABLED_*";
+    // The child writes no test report: ours is the one the run reads.
+    char report[MAX_PATH] = "";
+    const bool reporting = GetEnvironmentVariableA("GTEST_OUTPUT", report, MAX_PATH) > 0;
+    SetEnvironmentVariableA("GTEST_OUTPUT", nullptr);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        nullptr, &si, &pi);
+    if (reporting) SetEnvironmentVariableA("GTEST_OUTPUT", report);
+    ASSERT_TRUE(started);
+    const DWORD waited = WaitForSingleObject(pi.hProcess, 30000);
+    DWORD code = 1;
+    if (waited == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+    else TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(code, 0u) << "the case in its own process failed";
 }
 
 }  // namespace
