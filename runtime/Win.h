@@ -73,7 +73,7 @@ public:
     TEventPoint onMouseEnter, onMouseLeave;
     TAnchorGeometry AnchorGeometry;
     TRbCtrl RbCtrl{};
-    std::unique_ptr<TZKGDIPSplitter> GdipSplitterObj;
+    std::unique_ptr<TZKGDIPSplitter> GdipSplitterObj;  // made by Init: GdipSplitter 1, aligned
     enum : int32_t { placeRebarBand = 2 };
     int32_t Placement = 0;  // placeRebarBand publishes RbCtrl; no other value does anything here
     std::unique_ptr<TControl> Control;

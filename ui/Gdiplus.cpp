@@ -181,23 +181,25 @@ TGdipGraphics::~TGdipGraphics() {
 }
 
 void TGdipGraphics::SetAntiAlias() {
-    if (g_) Api()->setSmoothingMode(static_cast<GpGraphics*>(g_), SmoothingModeAntiAlias);
+    const TGdipApi* a = Api();
+    if (a && g_) a->setSmoothingMode(static_cast<GpGraphics*>(g_), SmoothingModeAntiAlias);
 }
 
 void TGdipGraphics::FillRect(const TGdipBrush& brush, const TGdipRect& r) {
-    if (g_ && brush)
-        Api()->fillRectangleI(static_cast<GpGraphics*>(g_), static_cast<GpBrush*>(brush.Get()), r.x,
-                              r.y, r.w, r.h);
+    const TGdipApi* a = Api();
+    if (a && g_ && brush)
+        a->fillRectangleI(static_cast<GpGraphics*>(g_), static_cast<GpBrush*>(brush.Get()), r.x, r.y,
+                          r.w, r.h);
 }
 
 void TGdipGraphics::FillEllipse(const TGdipBrush& brush, float x, float y, float w, float h) {
-    if (g_ && brush)
-        Api()->fillEllipse(static_cast<GpGraphics*>(g_), static_cast<GpBrush*>(brush.Get()), x, y,
-                           w, h);
+    const TGdipApi* a = Api();
+    if (a && g_ && brush)
+        a->fillEllipse(static_cast<GpGraphics*>(g_), static_cast<GpBrush*>(brush.Get()), x, y, w, h);
 }
 
 void TGdipGraphics::DrawLine(const TGdipPen& pen, float x0, float y0, float x1, float y1) {
-    if (g_ && pen)
-        Api()->drawLine(static_cast<GpGraphics*>(g_), static_cast<GpPen*>(pen.Get()), x0, y0, x1,
-                        y1);
+    const TGdipApi* a = Api();
+    if (a && g_ && pen)
+        a->drawLine(static_cast<GpGraphics*>(g_), static_cast<GpPen*>(pen.Get()), x0, y0, x1, y1);
 }
