@@ -13,5 +13,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     MainSchema->MainForm->Run();
     if (Applet) Applet->Run();
     delete MainSchema;
+    ShutdownWindowElements();
     return 0;
 }
