@@ -1,6 +1,7 @@
 // Element work inside one process, under the real platform: one tool button's
 // whole life (create, Init, destroy) on a form, the construction of the
-// whole bench schema, and of its child panel schema alone on a hidden form.
+// whole bench schema, and of its child panel schema alone on a hidden form,
+// and the showing of one tooltip.
 // Prints the median and the spread of each.
 //   element_bench.exe [--lives N] [--schemas N]
 //   element_bench.exe --mark   one of each, with a named event "mark:<what
@@ -17,6 +18,7 @@
 
 #include "bench/Clock.h"
 #include "schemas/zkChildPanel_5CBD610.h"
+#include "runtime/zkHintManager.h"
 #include "schemas/zkMainForm_5CA0380.h"
 
 namespace {
@@ -181,6 +183,30 @@ int main(int argc, char** argv) {
         }
         Print(shown ? "tool button life, shown form" : "tool button life, hidden form", lives,
               Summarise(life));
+    }
+
+    // What the hint manager's showing tick does for "Test hint" below the
+    // "Print image" button: measure and draw, place and show, draw again.
+    {
+        std::unique_ptr<TZKMainForm> form(MakeForm());
+        form->Control->SetVisible(true);
+        auto b = MakeButton(form->Control.get(), icon);
+        Drain();
+        TZKHintManager& m = *GlobalHintManager;
+        std::vector<double> show;
+        for (int i = 0; i < lives + 10; ++i) {
+            TToolTipsEx tip(b->Control.get(), m.IconKind, "Test hint", m.TopColor, m.BottomColor,
+                            m.BorderColor, m.HintFont);
+            const double t0 = NowMs();
+            tip.Render();
+            tip.PlaceAndShow();
+            tip.Render();
+            const double t1 = NowMs();
+            m.StopHint();
+            Drain();
+            if (i >= 10) show.push_back(t1 - t0);
+        }
+        Print("tooltip render and placement", lives, Summarise(show));
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "runtime/Win.h"
 
+#include "runtime/HintManagerIconData.h"
+#include "runtime/zkHintManager.h"
 #include "ui/Form.h"
 #include "ui/Gdiplus.h"
 #include "ui/Splitter.h"
@@ -12,9 +14,16 @@ void InitWindowElements() {
     InitCommonControls();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
+    // The program's one hint manager, never freed; its tooltip window is made
+    // when the first tooltip shows, which keeps a window out of start-up.
+    InitHintIcons();
+    GlobalHintManager = new TZKHintManager();
+    GlobalHintManager->SetDefaults();
 }
 
 void ShutdownWindowElements() { ShutdownGdiplus(); }
+
+TZKHintManager* GlobalHintManager = nullptr;
 
 TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
                        uint32_t color) {
@@ -43,6 +52,7 @@ TZKWin::~TZKWin() {
     // Even when the platform destroyed the window on its own, the control
     // object is ours to free; it no longer touches any window then.
     Control.reset();
+    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
     // Its bar goes with it: nothing else would free the bar's control.
     GdipSplitterObj.reset();
 }
@@ -237,8 +247,13 @@ bool TZKWin::EraseNothing(TMsg& msg, LRESULT& result) {
     return true;
 }
 
-void TZKWin::AttachHint(void*) {
-    // Hints are registered by the hint manager, which this program adds later.
+void TZKWin::AttachHint(void* intf) {
+    if (!intf) {
+        if (Hint.empty() || !GlobalHintManager) return;
+        intf = &GlobalHintManager->Intf;
+    }
+    HintHandle = static_cast<THintManagerIntf*>(intf)->AddHint(Control.get(), Hint);
+    HintIntf = intf;
 }
 
 void TZKWin::AttachLayout(TLayoutIntf* intf) {

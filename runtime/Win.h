@@ -12,13 +12,19 @@
 #include "runtime/zkWinGDIPSplitter.h"
 #include "ui/Control.h"
 
-// Readies what every window element needs (the common controls' classes),
-// once, before the first one is made: the program's entry calls it.
+class TZKHintManager;
+
+// Readies what every window element needs (the common controls' classes,
+// the hint manager), once, before the first one is made: the program's
+// entry calls it.
 void InitWindowElements();
 // Ends what the window elements started along the way (GDI+, with the first
 // GDI+ splitter): the entry calls it once, after the message loop, when the
 // schema is gone.
 void ShutdownWindowElements();
+
+// The program's one hint manager, made by InitWindowElements.
+extern TZKHintManager* GlobalHintManager;
 
 // Makes a companion splitter in parent; the caller owns it.
 using TSplitterMaker = TControl* (*)(TControl* parent, int32_t minPrev, int32_t minNext,
@@ -67,8 +73,8 @@ public:
     std::unique_ptr<TControl> Splitter;
     TMessageSlot SavedOnMessage;
     uint32_t MouseData[3] = {};  // button | stop << 8; key state; x | y << 16
-    void* HintHandle = nullptr;
-    void* HintIntf = nullptr;
+    void* HintHandle = nullptr;  // what the hint manager's AddHint answered; null: not registered
+    void* HintIntf = nullptr;    // the THintManagerIntf registered with
     TLayoutIntf* LayoutIntf = nullptr;
     TEventPoint onMouseEnter, onMouseLeave;
     TAnchorGeometry AnchorGeometry;
@@ -146,6 +152,8 @@ public:
     virtual TMethod<TControl*()>* ControlProviderRef() { return &ControlProvider; }
 
     TControl* GetControl() { return Control.get(); }
+    // Registers Hint with the hint manager behind intf (a THintManagerIntf),
+    // or with GlobalHintManager when intf is null and Hint is not empty.
     void AttachHint(void* intf);
     void AttachLayout(TLayoutIntf* intf);
     void ApplyAnchors();

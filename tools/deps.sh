@@ -12,6 +12,9 @@ have Xvfb || need+=(xvfb)
 have xdotool || need+=(xdotool)
 have import || need+=(imagemagick)
 have xdpyinfo || need+=(x11-utils)
+# tools/hinticons/make.sh draws the tooltip's icons with these.
+have rsvg-convert || need+=(librsvg2-bin)
+have icotool || need+=(icoutils)
 # Wine's own Marlett and small fonts: without them the caption buttons show
 # letters and small texts get wider substitutes.
 dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)

@@ -44,3 +44,38 @@ void TBitmap::SetPixel(int x, int y, uint32_t color) {
     const COLORREF c = ColorToRGB(color);
     p = kOpaque | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
+
+TScreenBitmap::TScreenBitmap() {
+    HDC screen = GetDC(nullptr);
+    dc_.Reset(CreateCompatibleDC(screen));
+    ReleaseDC(nullptr, screen);
+    canvas_ = std::make_unique<TCanvas>(dc_.Get());
+}
+
+TScreenBitmap::~TScreenBitmap() {
+    canvas_.reset();  // its tools leave the DC before the DC goes
+    if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
+}
+
+void TScreenBitmap::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_ && bitmap_) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max(width, 1), -std::max(height, 1), 1, 24, BI_RGB,
+                    0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    BitmapHandle b(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ReleaseDC(nullptr, screen);
+    if (!b) return;
+    HGDIOBJ old = SelectObject(dc_.Get(), b.Get());
+    if (!oldBitmap_) oldBitmap_ = old;
+    bitmap_ = std::move(b);
+    width_ = width;
+    height_ = height;
+}
+
+void TScreenBitmap::Draw(HDC dc, int x, int y) const {
+    BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
+}

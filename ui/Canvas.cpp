@@ -7,7 +7,8 @@ TCanvas::~TCanvas() { Restore(); }
 void TCanvas::Restore() {
     if (oldBrush_) SelectObject(dc_, oldBrush_);
     if (oldPen_) SelectObject(dc_, oldPen_);
-    oldBrush_ = oldPen_ = nullptr;
+    if (oldFont_) SelectObject(dc_, oldFont_);
+    oldBrush_ = oldPen_ = oldFont_ = nullptr;
 }
 
 void TCanvas::SetBrushColor(uint32_t color) {
@@ -15,6 +16,29 @@ void TCanvas::SetBrushColor(uint32_t color) {
     HGDIOBJ old = SelectObject(dc_, b.Get());
     if (!oldBrush_) oldBrush_ = old;
     brush_ = std::move(b);
+}
+
+void TCanvas::SetBrushClear() {
+    HGDIOBJ old = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    if (!oldBrush_) oldBrush_ = old;
+    brush_.Reset();
+}
+
+void TCanvas::SetFont(const TFontSpec& spec) {
+    FontOwner f(CreateFontFromSpec(spec));
+    HGDIOBJ old = SelectObject(dc_, f.Get());
+    if (!oldFont_) oldFont_ = old;
+    font_ = std::move(f);
+    SetTextColor(dc_, ColorToRGB(spec.color));
+}
+
+void TCanvas::SetTransparentText() { SetBkMode(dc_, TRANSPARENT); }
+
+int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
+    RECT rc{r.left, r.top, r.right, r.bottom};
+    const int h = ::DrawTextA(dc_, text.c_str(), static_cast<int>(text.size()), &rc, flags);
+    r = {rc.left, rc.top, rc.right, rc.bottom};
+    return h;
 }
 
 void TCanvas::SetPenColor(uint32_t color) {

@@ -272,23 +272,25 @@ void TControl::SetFont(const TFontSpec& spec) {
 
 void TControl::CopyFont(const TControl& from) { SetFont(from.font_); }
 
+HFONT CreateFontFromSpec(const TFontSpec& spec) {
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTA lf = ncm.lfMessageFont;
+    if (!spec.face.empty()) lstrcpynA(lf.lfFaceName, spec.face.c_str(), LF_FACESIZE);
+    if (spec.height) lf.lfHeight = spec.height;
+    lf.lfWeight = (spec.style & TFontSpec::styleBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (spec.style & TFontSpec::styleItalic) ? TRUE : FALSE;
+    lf.lfUnderline = (spec.style & TFontSpec::styleUnderline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (spec.style & TFontSpec::styleStrikeOut) ? TRUE : FALSE;
+    lf.lfCharSet = spec.charset;
+    lf.lfQuality = spec.quality;
+    return CreateFontIndirectA(&lf);
+}
+
 HFONT TControl::FontHandle() const {
-    if (!fontHandle_) {
-        NONCLIENTMETRICSA ncm{};
-        ncm.cbSize = sizeof ncm;
-        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-        LOGFONTA lf = ncm.lfMessageFont;
-        if (!font_.face.empty()) lstrcpynA(lf.lfFaceName, font_.face.c_str(), LF_FACESIZE);
-        if (font_.height) lf.lfHeight = font_.height;
-        lf.lfWeight = (font_.style & TFontSpec::styleBold) ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = (font_.style & TFontSpec::styleItalic) ? TRUE : FALSE;
-        lf.lfUnderline = (font_.style & TFontSpec::styleUnderline) ? TRUE : FALSE;
-        lf.lfStrikeOut = (font_.style & TFontSpec::styleStrikeOut) ? TRUE : FALSE;
-        lf.lfCharSet = font_.charset;
-        lf.lfQuality = font_.quality;
-        // Made on first use and kept until the font changes.
-        fontHandle_.Reset(CreateFontIndirectA(&lf));
-    }
+    // Made on first use and kept until the font changes.
+    if (!fontHandle_) fontHandle_.Reset(CreateFontFromSpec(font_));
     return fontHandle_.Get();
 }
 
@@ -355,6 +357,7 @@ void TControl::ClearSlots() {
     onMouseEnter = onMouseLeave = onDestroy = onResize = onShow = onHide = onClick = {};
     onMessage = {};
     onPaint = onErase = {};
+    onMouseOverTest = {};
     hooks_.clear();
 }
 
@@ -432,6 +435,7 @@ LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
 // previous procedure.
 LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     NotePaintState(msg, lp);
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSEWHEEL && onMouseOverTest) TestMouseOver();
     LRESULT result = 0;
     if (RunHooks(msg, wp, lp, result)) return result;
     if (HandleMessage(msg, wp, lp, result)) return result;
@@ -515,14 +519,26 @@ bool TControl::OnMouseButton(const TMouseSlot& slot, uint8_t button, WPARAM wp, 
 
 bool TControl::OnMouseMove(WPARAM wp, LPARAM lp) {
     const TMouseEvent e = MouseEventAt(TMouseEvent::mbNone, wp, lp);
-    if (!mouseInside_) {
-        // The first move over us: the platform tells us when the mouse leaves.
-        mouseInside_ = true;
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
-        TrackMouseEvent(&t);
-        if (onMouseEnter) onMouseEnter(this);
-    }
+    // Without a test of its own, the first move over us is the entry.
+    if (!mouseInside_ && !onMouseOverTest) NoteMouseEntry();
     return FireMouse(onMouseMove, e);
+}
+
+void TControl::NoteMouseEntry() {
+    // The platform tells us when the mouse leaves.
+    mouseInside_ = true;
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
+    TrackMouseEvent(&t);
+    if (onMouseEnter) onMouseEnter(this);
+}
+
+void TControl::TestMouseOver() {
+    const bool over = onMouseOverTest(this);
+    if (over == mouseInside_) return;
+    if (over)
+        NoteMouseEntry();
+    else
+        mouseInside_ = false;  // the next true answer is an entry again
 }
 
 bool TControl::OnMouseWheel(WPARAM wp, LPARAM lp) {

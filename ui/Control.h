@@ -49,6 +49,8 @@ using TMouseSlot = TMethod<void(TControl*, TMouseEvent&)>;
 using TKeySlot = TMethod<void(TControl*, TKeyEvent&)>;
 using TNotifySlot = TMethod<void(TControl*)>;
 using TPaintSlot = TMethod<void(TControl*, HDC)>;
+// Asked with every mouse message whether the mouse is over the control.
+using TMouseOverSlot = TMethod<bool(TControl*)>;
 // Answers true when it handled the message; the result cell is then returned.
 using TMessageSlot = TMethod<bool(TMsg&, LRESULT&)>;
 
@@ -61,6 +63,10 @@ struct TFontSpec {
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;
 };
+
+// A new font as the spec describes it; the caller owns it. Unset parts are
+// the system's message font's.
+HFONT CreateFontFromSpec(const TFontSpec& spec);
 
 // Registers (once) a plain window class of ours and returns its name.
 const char* OwnWindowClass(const char* name);
@@ -194,6 +200,10 @@ public:
     TNotifySlot onMouseEnter, onMouseLeave, onDestroy, onResize, onShow, onHide, onClick;
     TMessageSlot onMessage;
     TPaintSlot onPaint, onErase;
+    // When set, it decides the mouse's entry for every mouse message from
+    // WM_MOUSEFIRST to WM_MOUSEWHEEL (a true answer: the mouse is over us),
+    // instead of the first WM_MOUSEMOVE; the entry is reported once per change.
+    TMouseOverSlot onMouseOverTest;
 
     bool MouseInside() const { return mouseInside_; }
 
@@ -235,6 +245,8 @@ private:
     bool OnMouseMove(WPARAM wp, LPARAM lp);
     bool OnMouseWheel(WPARAM wp, LPARAM lp);
     bool OnMouseLeave();
+    void TestMouseOver();
+    void NoteMouseEntry();
     bool OnKey(const TKeySlot& slot, WPARAM key);
     bool OnDestroy();
     bool OnSize();

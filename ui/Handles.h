@@ -69,6 +69,9 @@ struct MenuFree {
 struct WindowFree {
     static void Free(HWND h) { DestroyWindow(h); }
 };
+struct DcFree {
+    static void Free(HDC h) { DeleteDC(h); }
+};
 
 using FontOwner = UniqueHandle<HFONT, HandleKind::Gdi, GdiFree>;
 using BrushHandle = UniqueHandle<HBRUSH, HandleKind::Gdi, GdiFree>;
@@ -78,6 +81,8 @@ using IconHandle = UniqueHandle<HICON, HandleKind::Icon, IconFree>;
 using ImageListHandle = UniqueHandle<HIMAGELIST, HandleKind::ImageList, ImageListFree>;
 using MenuHandle = UniqueHandle<HMENU, HandleKind::Menu, MenuFree>;
 using WindowHandle = UniqueHandle<HWND, HandleKind::Window, WindowFree>;
+// A memory device context of our own (CreateCompatibleDC), not a window's.
+using MemoryDcHandle = UniqueHandle<HDC, HandleKind::Gdi, DcFree>;
 
 // Selects an object into a device context for one scope.
 class DcSelect {

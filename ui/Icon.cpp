@@ -1,5 +1,7 @@
 #include "ui/Icon.h"
 
+#include "ui/MemoryStream.h"
+
 HICON LoadOwnedIcon(HMODULE module, const char* name) {
     const UINT flags = LR_DEFAULTCOLOR | LR_DEFAULTSIZE;
     constexpr DWORD kIconFormat = 0x00030000;  // the only version CreateIconFromResourceEx knows
@@ -15,4 +17,24 @@ HICON LoadOwnedIcon(HMODULE module, const char* name) {
     if (!bits) return nullptr;
     return CreateIconFromResourceEx(static_cast<PBYTE>(bits), SizeofResource(module, image), TRUE,
                                     kIconFormat, 0, 0, flags);
+}
+
+bool TIcon::LoadFromStream(TMemoryStream& stream) {
+    // An icon file: a 6-byte header (reserved, type 1, count), then 16-byte
+    // directory entries whose last two fields are the image's size and offset.
+    const uint8_t* file = stream.Remaining();
+    const size_t size = stream.RemainingSize();
+    auto word = [file](size_t at) { return uint32_t(file[at]) | uint32_t(file[at + 1]) << 8; };
+    auto dword = [&word](size_t at) { return word(at) | word(at + 2) << 16; };
+    constexpr size_t kHeader = 6, kEntry = 16;
+    if (size < kHeader + kEntry || word(2) != 1 || word(4) == 0) return false;
+    const uint32_t bytes = dword(kHeader + 8), offset = dword(kHeader + 12);
+    if (offset > size || bytes > size - offset) return false;
+    constexpr DWORD kIconFormat = 0x00030000;
+    HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(file + offset), bytes, TRUE, kIconFormat,
+                                          0, 0, LR_DEFAULTCOLOR);
+    if (!icon) return false;
+    stream.Seek(static_cast<int64_t>(offset + bytes), TMemoryStream::soCurrent);
+    icon_.Reset(icon);
+    return true;
 }

@@ -1,7 +1,7 @@
 // Icons from a module's icon resources.
 #pragma once
 
-#include "ui/Win32.h"
+#include "ui/Handles.h"
 
 // The icon LoadIcon gives for resource `name` (the image of the system's
 // icon size), but as the caller's own icon, to destroy when done; null when
@@ -9,3 +9,21 @@
 // not tied to the resource, like a copy of LoadIcon's icon, at a third of
 // the cost of copying: an image list that adds it scales this same image.
 HICON LoadOwnedIcon(HMODULE module, const char* name);
+
+class TMemoryStream;
+
+// An icon object: owns at most one icon, loaded from an icon file in a
+// stream or handed over as a handle.
+class TIcon {
+public:
+    HICON Handle() const { return icon_.Get(); }
+    // Takes ownership of the handle; the old icon is destroyed.
+    void SetHandle(HICON icon) { icon_.Reset(icon); }
+    // Reads an icon file (header, directory, images) from the stream's
+    // position and keeps its first image at its own size. Silent on bad data:
+    // the icon stays as it was.
+    bool LoadFromStream(TMemoryStream& stream);
+
+private:
+    IconHandle icon_;
+};

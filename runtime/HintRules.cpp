@@ -1,0 +1,85 @@
+#include "runtime/HintRules.h"
+
+#include <cmath>
+
+TTipMeasure TipMeasureText(const std::vector<std::string>& lines) {
+    TTipMeasure m;
+    if (lines.size() >= 2) {
+        m.text = "AAAAA";
+        m.wordBreak = true;
+    }
+    for (const std::string& l : lines) m.text += l + "\r\n";
+    return m;
+}
+
+TTipLayout TipLayout(int lineCount, uint32_t iconKind, int fontSize, int measuredRight,
+                     int measuredBottom) {
+    TTipLayout t;
+    const bool body = lineCount >= 2;
+    // A single line is as high as two font sizes and a little.
+    t.height = body ? measuredBottom : 2 * fontSize + 3;
+    t.width = measuredRight + (iconKind == hintIconNone && lineCount == 1 ? fontSize + 3 : 5);
+    if (body) {
+        t.icon = iconKind != hintIconNone;
+        t.title = {t.icon ? 32 : fontSize + 3, 5, t.width, t.height};
+        t.body = {fontSize + 3, 3 * fontSize - 2, t.width, t.height};
+    } else {
+        t.title = {5, 2, t.width, t.height};
+    }
+    return t;
+}
+
+TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight) {
+    TTipPoint p;
+    p.x = screenWidth < control.left + width ? screenWidth - width - 2 : control.left;
+    p.y = screenHeight < control.bottom + height + 2 ? control.top - height - 2 : control.bottom + 2;
+    return p;
+}
+
+int RoundHalfEven(double v) {
+    const double down = std::floor(v), rest = v - down;
+    int n = static_cast<int>(down);
+    if (rest > 0.5 || (rest == 0.5 && (n % 2 != 0))) ++n;
+    return n;
+}
+
+std::vector<uint32_t> GradientRows(uint32_t from, uint32_t to, int rows) {
+    std::vector<uint32_t> out;
+    if (rows < 0) return out;
+    double value[3], step[3];
+    for (int c = 0; c < 3; ++c) {
+        const int a = (from >> (8 * c)) & 0xFF, b = (to >> (8 * c)) & 0xFF;
+        value[c] = a;
+        // No rows to step over: one row of the top colour.
+        step[c] = rows > 0 ? double(b - a) / rows : 0.0;
+    }
+    out.reserve(size_t(rows) + 1);
+    for (int i = 0; i <= rows; ++i) {
+        uint32_t colour = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int v = RoundHalfEven(value[c]);
+            colour |= uint32_t(v < 0 ? 0 : v > 255 ? 255 : v) << (8 * c);
+            value[c] += step[c];
+        }
+        out.push_back(colour);
+    }
+    return out;
+}
+
+std::string ReplaceAll(const std::string& source, const std::string& search,
+                       const std::string& replacement) {
+    std::string result = source;
+    if (search.empty()) return result;
+    // A replacement that holds the search string would be found again forever:
+    // then go on after it instead of from the start.
+    const bool again = replacement.find(search) == std::string::npos;
+    size_t from = 0;
+    for (size_t at; (at = result.find(search, again ? 0 : from)) != std::string::npos;) {
+        result.replace(at, search.size(), replacement);
+        from = at + replacement.size();
+    }
+    return result;
+}
+
+std::string StoredHint(const std::string& text) { return ReplaceAll(text, "\r\n", "|"); }
+std::string ShownHint(const std::string& stored) { return ReplaceAll(stored, "|", "\r\n"); }
