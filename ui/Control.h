@@ -64,7 +64,7 @@ struct TFontSpec {
     uint8_t quality = DEFAULT_QUALITY;
 };
 
-// A new font as the spec describes it; the caller owns it. Unset parts are
+// A new font as a TFontSpec describes it; the caller owns it. Unset parts are
 // the system's message font's.
 HFONT CreateFontFromSpec(const TFontSpec& spec);
 
