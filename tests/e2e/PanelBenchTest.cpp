@@ -14,6 +14,7 @@
 
 #include "tests/e2e/Launch.h"
 #include "tests/e2e/Probe.h"
+#include "tests/win/Pixels.h"
 
 namespace {
 
@@ -90,26 +91,8 @@ SeenPanel SeePanel() {
 
 // The screen's pixels in a rectangle, red in the low byte.
 std::vector<uint32_t> Grab(const RECT& r) {
-    const int w = Width(r), h = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> out(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
-    for (uint32_t& p : out) p = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    std::vector<uint32_t> out = ScreenRect(r);
+    for (uint32_t& p : out) p = ((p & 0xFF) << 16) | (p & 0xFF00) | (p >> 16);
     return out;
 }
 

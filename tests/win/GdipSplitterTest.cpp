@@ -49,19 +49,6 @@ struct Shot {
     int width = 0, height = 0;
 };
 
-// Paints the window over on the screen only and validates it: only a repaint
-// of its own brings its picture back.
-void Scribble(HWND w, COLORREF colour) {
-    HDC dc = GetDC(w);
-    RECT r;
-    GetClientRect(w, &r);
-    HBRUSH b = CreateSolidBrush(colour);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-    ReleaseDC(w, dc);
-    ValidateRect(w, nullptr);
-}
-
 class GdipSplitter : public ::testing::Test {
 protected:
     void SetUp() override {

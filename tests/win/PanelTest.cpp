@@ -79,13 +79,8 @@ public:
         GetClientRect(w, &r);
         width = r.right;
         height = r.bottom;
-        POINT o{0, 0};
-        ClientToScreen(w, &o);
-        MemDc m(width, height, 0);
-        HDC screen = GetDC(nullptr);
-        BitBlt(m.dc(), 0, 0, width, height, screen, o.x, o.y, SRCCOPY);
-        ReleaseDC(nullptr, screen);
-        for (uint32_t p : m.Pixels()) pixels_.push_back(((p & 0xFF) << 16) | (p & 0xFF00) | (p >> 16));
+        MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        for (uint32_t p : ScreenRect(r)) pixels_.push_back(((p & 0xFF) << 16) | (p & 0xFF00) | (p >> 16));
     }
     uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
     int width = 0, height = 0;
@@ -96,19 +91,6 @@ private:
 
 uint32_t Dark(uint32_t c) { return ((c & 0xFEFEFE) >> 1); }
 uint32_t Light(uint32_t c) { return ((c & 0xFEFEFE) >> 1) + 0x7F7F7F; }
-
-// Paints the window's picture over with one colour, on the screen only: the
-// window does not know, so only a repaint of its own brings its picture back.
-void Scribble(HWND w, COLORREF colour) {
-    HDC dc = GetDC(w);
-    RECT r;
-    GetClientRect(w, &r);
-    HBRUSH b = CreateSolidBrush(colour);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-    ReleaseDC(w, dc);
-    ValidateRect(w, nullptr);
-}
 
 // What the window's background erase leaves on a bitmap of another colour.
 uint32_t ErasedColour(HWND w) {
@@ -170,14 +152,7 @@ bool MoveTo(POINT p) {
 class OnForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetShare();
-        form = std::make_unique<TZKMainForm>(nullptr);
-        StandardSettings(*form);
-        form->Left = 60;
-        form->Top = 60;
-        form->Width = 500;
-        form->Height = 320;
-        form->Init();
+        MakeForm();
         form->Control->SetVisible(true);
         SetForegroundWindow(form->Control->Handle());
         EnableEvents();
@@ -188,6 +163,18 @@ protected:
         form.reset();
         ResetShare();
         Drain();
+    }
+
+    // The form element, 500 x 320 at (60, 60), built but not shown.
+    void MakeForm() {
+        ResetShare();
+        form = std::make_unique<TZKMainForm>(nullptr);
+        StandardSettings(*form);
+        form->Left = 60;
+        form->Top = 60;
+        form->Width = 500;
+        form->Height = 320;
+        form->Init();
     }
 
     // The child panel's look, on the form at (20, 20), then whatever the case changes.
@@ -565,16 +552,7 @@ std::vector<const TEventPoint*> WinPoints(TZKWin& e) {
 
 class ChildPanel : public OnForm {
 protected:
-    void SetUp() override {
-        ResetShare();
-        form = std::make_unique<TZKMainForm>(nullptr);
-        StandardSettings(*form);
-        form->Left = 60;
-        form->Top = 60;
-        form->Width = 500;
-        form->Height = 320;
-        form->Init();  // hidden, as the bench builds it
-    }
+    void SetUp() override { MakeForm(); }  // hidden, as the bench builds it
     void TearDown() override {
         container.reset();
         OnForm::TearDown();

@@ -67,15 +67,33 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
-// What the screen shows of a window, 0xRRGGBB each.
-inline std::vector<uint32_t> ScreenPixels(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
+// What the screen shows in a rectangle of screen coordinates, 0xRRGGBB each.
+inline std::vector<uint32_t> ScreenRect(const RECT& r) {
     MemDc m(r.right - r.left, r.bottom - r.top, 0);
     HDC screen = GetDC(nullptr);
     BitBlt(m.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     return m.Pixels();
+}
+
+// What the screen shows of a window, 0xRRGGBB each.
+inline std::vector<uint32_t> ScreenPixels(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return ScreenRect(r);
+}
+
+// Paints the window's picture over with one colour, on the screen only, and
+// validates it: only a repaint of its own brings its picture back.
+inline void Scribble(HWND w, COLORREF colour) {
+    HDC dc = GetDC(w);
+    RECT r;
+    GetClientRect(w, &r);
+    HBRUSH b = CreateSolidBrush(colour);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(w, dc);
+    ValidateRect(w, nullptr);
 }
 
 // True while the icon exists (its bitmaps can be had).
