@@ -34,13 +34,20 @@ void ResetShare() {
 
 void FireChain(const TEventPoint& point, TData& value) {
     // Deferred events continue here, in this loop, so a chain of any length
-    // costs no stack.
+    // costs no stack. The method's call answers its continuation in a
+    // register. Most pass-on methods hand on the kind they were given: then
+    // the flag is cleared by storing the kind held here, not one computed
+    // from the byte just written, so the next hop never waits for that store.
     const TEventPoint* p = &point;
-    while (p && p->IsLinked()) {
-        p->method(value, p->index);
-        if (!(value.kind & dtDeferred)) return;
-        value.kind -= dtDeferred;
-        p = value.continuation;
+    uint8_t kind = uint8_t(value.kind & ~dtDeferred);
+    while (p->IsLinked()) {
+        const TEventPoint* next = p->method(value, p->index);
+        if (!next) return;
+        const uint8_t flagged = value.kind;
+        if (__builtin_expect(flagged != uint8_t(kind | dtDeferred), 0))
+            kind = uint8_t(flagged & ~dtDeferred);
+        value.kind = kind;
+        p = next;
     }
 }
 

@@ -26,9 +26,7 @@ enum : uint8_t {
 struct TData;
 struct TEventPoint;
 
-// Input and read methods: called on their element with the value and the
-// point's index.
-using TInputMethod = TMethod<void(TData&, uint16_t)>;
+struct TInputMethod;
 
 struct TData {
     uint8_t kind = dtEmpty;
@@ -40,6 +38,43 @@ struct TData {
     // What kinds dtBitmap and dtArray refer to. A field of its own rather
     // than the integer, so a reference survives on 64-bit hosts.
     void* ref = nullptr;
+};
+
+// Input and read methods: called on their element with the value and the
+// point's index. The call answers the point a deferred event left by the
+// method continues with (null when it left none): read straight after the
+// method, where it is still in a register, not reloaded by the dispatcher.
+struct TInputMethod {
+    using Code = const TEventPoint* (*)(void* self, TData& value, uint16_t index);
+
+    Code code = nullptr;
+    void* object = nullptr;
+
+    bool IsSet() const { return reinterpret_cast<uintptr_t>(code) > 0xFFFF; }
+    explicit operator bool() const { return IsSet(); }
+    const TEventPoint* operator()(TData& value, uint16_t index) const {
+        return code(object, value, index);
+    }
+    bool operator==(const TInputMethod& o) const { return code == o.code && object == o.object; }
+    bool operator!=(const TInputMethod& o) const { return !(*this == o); }
+
+    template <auto M, class T>
+    static TInputMethod Of(T* obj) {
+        TInputMethod m;
+        m.code = &Thunk<T, M>;
+        m.object = obj;
+        return m;
+    }
+    static TInputMethod Raw(Code fn, void* obj) {
+        TInputMethod m;
+        m.code = fn;
+        m.object = obj;
+        return m;
+    }
+
+private:
+    template <class T, auto M>
+    static const TEventPoint* Thunk(void* self, TData& value, uint16_t index);
 };
 
 struct TEventPoint {
@@ -124,8 +159,20 @@ TArrayAccessor* ReadArray(const TEventPoint& point);
 // Inline: it sits on the hot path of every pass-on element.
 inline void PassOn(TData& value, const TEventPoint& point, const TData& result) {
     if (&value != &result) value = result;
-    value.kind = static_cast<uint8_t>(value.kind + dtDeferred);
+    // Setting the bit, rather than adding it, also lets the method's thunk
+    // see at compile time that the flag is set and answer the continuation
+    // from a register.
+    value.kind = static_cast<uint8_t>(value.kind | dtDeferred);
     value.continuation = &point;
+}
+
+template <class T, auto M>
+const TEventPoint* TInputMethod::Thunk(void* self, TData& value, uint16_t index) {
+    (static_cast<T*>(self)->*M)(value, index);
+    // Read before the test, so that after an inlined PassOn the compiler
+    // answers the point it just stored instead of loading it back.
+    const TEventPoint* continuation = value.continuation;
+    return (value.kind & dtDeferred) ? continuation : nullptr;
 }
 
 // ---- start handlers ----

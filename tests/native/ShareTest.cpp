@@ -159,6 +159,45 @@ TEST_F(ShareTest, PassOnToAnUnlinkedPointEndsTheChainQuietly) {
     EXPECT_EQ(Show(v), Show(Int(2)));
 }
 
+// Each stage hands on a value of its own making; the next stage must see
+// exactly that value, the flag cleared, whatever kind the stage before had.
+struct Stage {
+    TEventPoint next;
+    TData out;
+    std::vector<std::string>* seen = nullptr;
+    void In(TData& d, uint16_t) {
+        seen->push_back(Show(d));
+        if (next.IsLinked() || out.kind != dtEmpty) PassOn(d, next, out);
+    }
+};
+
+TEST_F(ShareTest, AChainOfPassOnsHandsEachStageTheKindTheStageBeforeMade) {
+    EnableEvents();
+    std::vector<std::string> seen;
+    TData flaggedByARead = Int(5);  // as a read of a pass-on element leaves it
+    flaggedByARead.kind |= dtDeferred;
+    const TData outs[] = {Int(1), Str("two"), Int(3), Str("4"), flaggedByARead, Str("end")};
+    Stage stages[7];
+    for (int i = 0; i < 7; ++i) {
+        stages[i].seen = &seen;
+        if (i < 6) {
+            stages[i].out = outs[i];
+            BindPoint<&Stage::In>(uint16_t(i), stages[i].next, &stages[i + 1]);
+        }
+    }
+    TEventPoint start;
+    BindPoint<&Stage::In>(0, start, &stages[0]);
+
+    TData v = Int(0);
+    FireRef(start, v);
+
+    const std::vector<std::string> expected = {Show(Int(0)),   Show(Int(1)), Show(Str("two")),
+                                               Show(Int(3)),   Show(Str("4")), Show(Int(5)),
+                                               Show(Str("end"))};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Show(v), Show(Str("end")));
+}
+
 TEST_F(ShareTest, ReadDispatchDoesNotFollowDeferredEvents) {
     EnableEvents();
     Probe relay, sink;
