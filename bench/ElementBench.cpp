@@ -1,7 +1,8 @@
 // Element work inside one process, under the real platform: one tool button's
 // whole life (create, Init, destroy) on a form, the construction of the
 // whole bench schema, and of its child panel schema alone on a hidden form,
-// and the showing of one tooltip.
+// the showing of one tooltip, the painting of the shown bench and of one
+// self-painting tool button, and a "Get checked" click through the windows.
 // Prints the median and the spread of each.
 //   element_bench.exe [--lives N] [--schemas N]
 //   element_bench.exe --mark   one of each, with a named event "mark:<what
@@ -40,7 +41,7 @@ Stats Summarise(const std::vector<double>& v) {
 }
 
 void Print(const char* what, int n, const Stats& s) {
-    std::printf("%-34s %6d %11.2f %9.2f %9.2f\n", what, n, s.median, s.min, s.max);
+    std::printf("| %s | %d | %.2f | %.2f | %.2f |\n", what, n, s.median, s.min, s.max);
 }
 
 // The bench's "Print image" button: drop-down, shell icon, hint, text below.
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--lives")) lives = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--schemas")) schemas = std::max(1, std::atoi(argv[i + 1]));
     }
-    std::printf("%-34s %6s %11s %9s %9s\n", "in-process, ms", "runs", "median", "min", "max");
+    std::printf("| in-process, ms | runs | median | min | max |\n| --- | ---: | ---: | ---: | ---: |\n");
 
     // Schemas first: each builds its own application object and form.
     {
@@ -183,6 +184,50 @@ int main(int argc, char** argv) {
         }
         Print(shown ? "tool button life, shown form" : "tool button life, hidden form", lives,
               Summarise(life));
+    }
+
+    // The shown bench: every window painted at once, then the "Screen clear"
+    // button, which paints its own background, then "Get checked" clicked.
+    {
+        std::unique_ptr<TClassMainForm_5CA0380> s(new TClassMainForm_5CA0380());
+        s->MainForm->GetControl()->SetVisible(true);
+        Drain();
+        auto paint = [](HWND h) {
+            const double t0 = NowMs();
+            RedrawWindow(h, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            GdiFlush();
+            return NowMs() - t0;
+        };
+        std::vector<double> form, button, click;
+        for (int i = 0; i < lives + 10; ++i) {
+            const double t = paint(s->MainForm->GetControl()->Handle());
+            Drain();
+            if (i >= 10) form.push_back(t);
+        }
+        for (int i = 0; i < lives + 10; ++i) {
+            const double t = paint(s->ToolBtn3->GetControl()->Handle());
+            Drain();
+            if (i >= 10) button.push_back(t);
+        }
+        const HWND get = s->Button->GetControl()->Handle();
+        const HWND label = s->Label->GetControl()->Handle();
+        char text[16] = "";
+        for (int i = 0; i < lives + 10; ++i) {
+            const double t0 = NowMs();
+            SendMessageA(get, BM_CLICK, 0, 0);
+            const double t1 = NowMs();
+            Drain();
+            if (i >= 10) click.push_back(t1 - t0);
+        }
+        GetWindowTextA(label, text, sizeof text);
+        Print("paint, whole shown bench", lives, Summarise(form));
+        Print("paint, one self-painting tool button", lives, Summarise(button));
+        Print("\"Get checked\" click to label text", lives, Summarise(click));
+        if (std::strcmp(text, "0") && std::strcmp(text, "1")) {
+            std::printf("the label reads \"%s\" after \"Get checked\"\n", text);
+            return 1;
+        }
     }
 
     // What the hint manager's showing tick does for "Test hint" below the

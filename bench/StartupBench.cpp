@@ -1,7 +1,7 @@
 // Start-up of whole programs, side by side: each is started in turn, many
 // times, and timed from CreateProcess until its main window is visible and
-// the process waits for input. Prints medians, their ratio and each
-// program's peak working set.
+// the process waits for input. Prints, as a table, medians, their ratio and
+// each program's memory once it waits: peak working set and private bytes.
 //   startup_bench.exe [--runs N] [--mark] PROGRAM...
 // --mark creates a named event "startup-done-<thread id>" at each finish, so
 // that a logging Wine server shows where a run's start-up ends.
@@ -22,8 +22,24 @@ namespace {
 struct Run {
     double ms = 0;
     size_t peakKiB = 0;
+    size_t privateKiB = 0;
     bool ok = false;
 };
+
+// Committed private memory: heaps, stacks and copied-on-write pages, the
+// program's own memory. Counted region by region, since Wine does not fill
+// in the counter that says it.
+size_t PrivateKiB(HANDLE process) {
+    size_t bytes = 0;
+    MEMORY_BASIC_INFORMATION m;
+    for (char* p = nullptr; VirtualQueryEx(process, p, &m, sizeof m) == sizeof m;) {
+        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) bytes += m.RegionSize;
+        char* next = static_cast<char*>(m.BaseAddress) + m.RegionSize;
+        if (next <= p) break;
+        p = next;
+    }
+    return bytes / 1024;
+}
 
 struct FindCtx {
     DWORD pid;
@@ -76,6 +92,7 @@ Run StartOnce(const std::string& exe, bool mark) {
     PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof pmc;
     if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc)) run.peakKiB = pmc.PeakWorkingSetSize / 1024;
+    run.privateKiB = PrivateKiB(pi.hProcess);
 
     EnumWindows(CloseAll, static_cast<LPARAM>(pi.dwProcessId));
     if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_TIMEOUT) {
@@ -115,7 +132,7 @@ int main(int argc, char** argv) {
     for (const std::string& p : programs) StartOnce(p, false);
 
     std::vector<std::vector<double>> times(programs.size());
-    std::vector<size_t> peak(programs.size(), 0);
+    std::vector<size_t> peak(programs.size(), 0), priv(programs.size(), 0);
     int failed = 0;
     for (int r = 0; r < runs; ++r) {
         // Alternate the order, so that neither program always follows the other.
@@ -128,24 +145,33 @@ int main(int argc, char** argv) {
             }
             times[i].push_back(run.ms);
             peak[i] = std::max(peak[i], run.peakKiB);
+            priv[i] = std::max(priv[i], run.privateKiB);
         }
     }
 
-    std::printf("%-18s %5s %11s %9s %9s %14s\n", "program", "runs", "median ms", "min ms", "max ms",
-                "peak WS KiB");
+    std::printf("| program | runs | median ms | min ms | max ms | peak working set KiB | private KiB |\n");
+    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
     std::vector<double> medians;
     for (size_t i = 0; i < programs.size(); ++i) {
         const std::vector<double>& t = times[i];
         const double med = Median(t);
         medians.push_back(med);
-        std::printf("%-18s %5zu %11.1f %9.1f %9.1f %14zu\n", BaseName(programs[i]).c_str(), t.size(),
-                    med, t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()),
-                    t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i]);
+        std::printf("| %s | %zu | %.1f | %.1f | %.1f | %zu | %zu |\n", BaseName(programs[i]).c_str(),
+                    t.size(), med, t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()),
+                    t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i], priv[i]);
     }
-    for (size_t i = 1; i < programs.size(); ++i)
-        if (medians[0] > 0)
-            std::printf("ratio of medians %s / %s: %.2f\n", BaseName(programs[i]).c_str(),
-                        BaseName(programs[0]).c_str(), medians[i] / medians[0]);
+    // Against the first program, the yardstick.
+    std::printf("\n| against %s | start-up | peak working set | private bytes |\n",
+                BaseName(programs[0]).c_str());
+    std::printf("| --- | ---: | ---: | ---: |\n");
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    for (size_t i = 1; i < programs.size(); ++i) {
+        const double ws = ratio(double(peak[i]), double(peak[0]));
+        const double pr = ratio(double(priv[i]), double(priv[0]));
+        std::printf("| %s | %.2f x | %.2f x (goal <= 1.15: %s) | %.2f x (goal <= 1.15: %s) |\n",
+                    BaseName(programs[i]).c_str(), ratio(medians[i], medians[0]), ws,
+                    ws <= 1.15 ? "met" : "not met", pr, pr <= 1.15 ? "met" : "not met");
+    }
     if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);
     return failed ? 1 : 0;
 }

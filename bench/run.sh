@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures start-up against a bare one-window program, side by side in one
-# Wine session, then element work in-process.
+# Every benchmark, printed as tables: the program's size by section against
+# the bare one-window program, start-up and memory side by side with it in
+# one Wine session, element work and painting in-process, and the native
+# dispatch benchmark.
 #   bench/run.sh [RUNS]   RUNS: start-ups of each program (default 15)
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,14 +11,31 @@ cd "$ROOT"
 . tools/build.sh
 runs=${1:-15}
 
+"$ROOT/tools/deps.sh" test || exit 1
+build_native || exit 1
 measure_ready bench || exit 1
 start_wineserver
 trap 'stop_wineserver; stop_display' EXIT
+rc=0
 
-echo "== start-up, from CreateProcess until the window shows and the program waits for input"
-timeout 600 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe build/win/ToolBtn.exe
-rc=$?
+if [ -x bench/size.sh ]; then
+  echo "## Size"
+  echo
+  bench/size.sh build/win/ToolBtn.exe build/win/BareWindow.exe || rc=1
+  echo
+fi
+
+echo "## Start-up and memory"
 echo
-echo "== element work"
+echo "From CreateProcess until the window shows and the program waits for input; memory once it waits."
+echo
+timeout 600 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe build/win/ToolBtn.exe || rc=1
+echo
+echo "## Element work and painting"
+echo
 timeout 600 wine build/win/element_bench.exe || rc=1
+echo
+echo "## Dispatch (native)"
+build/native/bench/dispatch_bench --benchmark_min_time=0.05 --benchmark_repetitions=7 \
+  --benchmark_color=false 2>/dev/null | sed -n '/^| dispatch/,$p' || rc=1
 exit $rc
