@@ -45,7 +45,7 @@ trap - EXIT
 
 echo "== dispatch benchmark (informational)"
 build/native/bench/dispatch_bench --benchmark_min_time=0.05 --benchmark_repetitions=7 \
-  --benchmark_filter='Hop|Indirect' 2>/dev/null | tail -n 1 || true
+  --benchmark_filter='Hop|Indirect' --benchmark_color=false 2>/dev/null | sed -n '/^| /p' || true
 
 # Count test cases from the GoogleTest reports; a test process that failed
 # without a report (crash, time-out) counts as one failure.
