@@ -42,7 +42,7 @@ function(toolbtn_resources target)
 endfunction()
 
 # The program throws nothing and catches nothing: no unwind tables for it.
-set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables)
+set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics)
 
 # The layers, bottom up; the program's executable is built in app/.
 foreach(layer base ui runtime elements schemas app)
