@@ -48,8 +48,13 @@ function(toolbtn_resources target)
   add_dependencies(${target} icons)
 endfunction()
 
-# The program throws nothing and catches nothing: no unwind tables for it.
-set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-threadsafe-statics)
+# The program's libraries and ToolBtn itself: no exceptions and no unwind
+# tables (nothing throws, nothing may unwind through a window procedure), no
+# run-time type information (nothing asks for it), no locks around function
+# statics (one UI thread; the lock pulls in the posix thread layer). The tests
+# keep all three for themselves: GoogleTest needs them.
+set(LEAN_CXX -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables
+             -fno-rtti -fno-threadsafe-statics)
 
 # The layers, bottom up; the program's executable is built in app/.
 foreach(layer base ui runtime elements schemas app)
