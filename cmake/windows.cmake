@@ -55,6 +55,13 @@ endfunction()
 # keep all three for themselves: GoogleTest needs them.
 set(LEAN_CXX -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables
              -fno-rtti -fno-threadsafe-statics)
+# Their objects also carry the compiler's intermediate code, so that ToolBtn
+# is optimised as one program at link time (LEAN_LINK): a sixth less code.
+# Everything else links the objects' ordinary code (-fno-lto). One partition:
+# split ones make this compiler fail.
+list(APPEND LEAN_CXX -flto -ffat-lto-objects)
+set(LEAN_LINK -flto -flto-partition=one)
+add_link_options(-fno-lto)
 
 # The layers, bottom up; the program's executable is built in app/.
 foreach(layer base ui runtime elements schemas app)
