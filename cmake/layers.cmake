@@ -28,7 +28,7 @@ function(toolbtn_layer name)
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${deps})
   if(WIN32)
-    target_compile_options(${name} PRIVATE ${NO_EH})
+    target_compile_options(${name} PRIVATE ${LEAN_CXX})
     target_link_libraries(${name} PRIVATE ${L_SYSTEM})
   endif()
 

@@ -7,25 +7,32 @@ add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -Wl,--gc-sections)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
-# The icon generator is a host program, built and run during the build.
-find_program(HOST_CXX NAMES g++ c++ REQUIRED)
+# The icons are drawn from their SVG sources at build time, at the four
+# sizes the program asks for. 16 and 24 px stay classic bitmaps with an AND
+# mask, which every loader reads; 32 and 48 px are stored as PNG (read since
+# Vista), at about a quarter of their bitmap size. The mask marks only the fully
+# transparent pixels.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(ICON_FILES)
 foreach(i RANGE 0 12)
+  set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
+  set(png ${ICON_DIR}/ICON${i})
+  add_custom_command(
+    OUTPUT ${ICON_DIR}/ICON${i}.ico
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
+    COMMAND ${RSVG_CONVERT} -w 16 -h 16 -o ${png}-16.png ${svg}
+    COMMAND ${RSVG_CONVERT} -w 24 -h 24 -o ${png}-24.png ${svg}
+    COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${png}-32.png ${svg}
+    COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${png}-48.png ${svg}
+    COMMAND ${ICOTOOL} -c -t 0 -o ${ICON_DIR}/ICON${i}.ico
+            ${png}-16.png ${png}-24.png -r ${png}-32.png -r ${png}-48.png
+    DEPENDS ${svg}
+    COMMENT "Drawing ICON${i}"
+    VERBATIM)
   list(APPEND ICON_FILES ${ICON_DIR}/ICON${i}.ico)
 endforeach()
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/icongen
-  COMMAND ${HOST_CXX} -std=c++17 -O2 -Wall -Wextra
-          ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp -o ${CMAKE_BINARY_DIR}/icongen
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp
-  COMMENT "Building the icon generator")
-add_custom_command(
-  OUTPUT ${ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
-  COMMAND ${CMAKE_BINARY_DIR}/icongen ${ICON_DIR}
-  DEPENDS ${CMAKE_BINARY_DIR}/icongen
-  COMMENT "Drawing the icons")
 add_custom_target(icons DEPENDS ${ICON_FILES})
 
 set(RC_FILE ${CMAKE_SOURCE_DIR}/resources/ToolBtn.rc)
@@ -41,8 +48,20 @@ function(toolbtn_resources target)
   add_dependencies(${target} icons)
 endfunction()
 
-# The program throws nothing and catches nothing: no unwind tables for it.
-set(NO_EH -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables)
+# The program's libraries and ToolBtn itself: no exceptions and no unwind
+# tables (nothing throws, nothing may unwind through a window procedure), no
+# run-time type information (nothing asks for it), no locks around function
+# statics (one UI thread; the lock pulls in the posix thread layer). The tests
+# keep all three for themselves: GoogleTest needs them.
+set(LEAN_CXX -fno-exceptions -fno-asynchronous-unwind-tables -fno-unwind-tables
+             -fno-rtti -fno-threadsafe-statics)
+# Their objects also carry the compiler's intermediate code, so that ToolBtn
+# is optimised as one program at link time (LEAN_LINK): a sixth less code.
+# Everything else links the objects' ordinary code (-fno-lto). One partition:
+# split ones make this compiler fail.
+list(APPEND LEAN_CXX -flto -ffat-lto-objects)
+set(LEAN_LINK -flto -flto-partition=one)
+add_link_options(-fno-lto)
 
 # The layers, bottom up; the program's executable is built in app/.
 foreach(layer base ui runtime elements schemas app)

@@ -1,6 +1,5 @@
 #include "elements/zkMainForm.h"
 
-#include <cstdio>
 
 TStrList FollowerForms;
 const UINT InnerMessage = RegisterWindowMessageA("inner message");
@@ -262,9 +261,8 @@ public:
     }
     bool Open() const { return !file_.empty(); }
     void Write(const char* name, int v) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", v);
-        WritePrivateProfileStringA(section_.c_str(), name, text, file_.c_str());
+        // to_string, not snprintf: mingw's printf family costs some 20 KB.
+        WritePrivateProfileStringA(section_.c_str(), name, std::to_string(v).c_str(), file_.c_str());
     }
     // v comes in as the current value, the default of a missing entry.
     void Read(const char* name, int& v) const {

@@ -12,7 +12,7 @@ have Xvfb || need+=(xvfb)
 have xdotool || need+=(xdotool)
 have import || need+=(imagemagick)
 have xdpyinfo || need+=(x11-utils)
-# tools/hinticons/make.sh draws the tooltip's icons with these.
+# The build draws the bench's icons with these, tools/hinticons/make.sh the tooltip's.
 have rsvg-convert || need+=(librsvg2-bin)
 have icotool || need+=(icoutils)
 # Wine's own Marlett and small fonts: without them the caption buttons show

@@ -62,6 +62,78 @@ TEST_F(Resources, ThirteenDistinctIconsInFourSizesWithAlpha) {
     }
 }
 
+// The bytes of the image LoadImage picks from icon group `name` at `size`.
+std::string IconImageBits(HMODULE module, const char* name, int size) {
+    HRSRC group = FindResourceA(module, name, RT_GROUP_ICON);
+    void* dir = group ? LockResource(LoadResource(module, group)) : nullptr;
+    if (!dir) return {};
+    const int id = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(dir), TRUE, size, size, LR_DEFAULTCOLOR);
+    HRSRC image = id ? FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON) : nullptr;
+    const char* bits = image ? static_cast<const char*>(LockResource(LoadResource(module, image))) : nullptr;
+    return bits ? std::string(bits, SizeofResource(module, image)) : std::string();
+}
+
+// The large images are stored as PNG, the small ones as bitmaps; both load
+// as icons that show the picture: opaque in the middle, clear in the corner,
+// in the picture's main colour.
+TEST_F(Resources, LargeImagesArePngAndLoadWithTheirPicture) {
+    ASSERT_NE(module_, nullptr);
+    enum Tint { kBlue, kRed, kYellow, kDark };
+    const struct {
+        const char* name;
+        Tint tint;
+    } kCases[] = {{"ICON0", kBlue}, {"ICON1", kRed}, {"ICON3", kYellow}, {"ICON9", kDark}, {"ICON10", kYellow}};
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    for (const auto& c : kCases) {
+        for (int size : {16, 24, 32, 48}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
+            const std::string bits = IconImageBits(module_, c.name, size);
+            ASSERT_GE(bits.size(), png.size());
+            if (size >= 32)
+                EXPECT_EQ(bits.substr(0, png.size()), png);
+            else
+                EXPECT_EQ(*reinterpret_cast<const DWORD*>(bits.data()), sizeof(BITMAPINFOHEADER));
+
+            HICON icon = static_cast<HICON>(LoadImageA(module_, c.name, IMAGE_ICON, size, size, 0));
+            ASSERT_NE(icon, nullptr);
+            bool alpha = false;
+            const std::vector<uint32_t> px = Pixels(icon, size, alpha);
+            DestroyIcon(icon);
+            ASSERT_EQ(px.size(), size_t(size) * size);
+            EXPECT_EQ(px[size / 2 * size + size / 2] >> 24, 255u) << "opaque in the middle";
+            EXPECT_EQ(px[0] >> 24, 0u) << "clear in the corner";
+            // The mean colour of the opaque pixels.
+            uint64_t r = 0, g = 0, b = 0, n = 0;
+            for (uint32_t p : px) {
+                if ((p >> 24) != 255) continue;
+                r += (p >> 16) & 255;
+                g += (p >> 8) & 255;
+                b += p & 255;
+                ++n;
+            }
+            ASSERT_GT(n, uint64_t(size) * size / 8);
+            r /= n, g /= n, b /= n;
+            switch (c.tint) {
+            case kBlue:
+                EXPECT_GT(b, r + 40);
+                break;
+            case kRed:
+                EXPECT_GT(r, g + 40);
+                EXPECT_GT(r, b + 40);
+                break;
+            case kYellow:
+                EXPECT_GT(r, b + 60);
+                EXPECT_GT(g, b + 40);
+                break;
+            case kDark:
+                EXPECT_LT(r + g + b, 3u * 120);
+                EXPECT_GT(g, r);
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(Resources, NoIconNamedOkra) {
     EXPECT_EQ(LoadIconA(module_, "OKRA"), nullptr);
     EXPECT_EQ(FindResourceA(module_, "OKRA", MAKEINTRESOURCEA(14)), nullptr);

@@ -312,6 +312,16 @@ TZKWin& ElementNamed(TClassMainForm_5CA0380& s, const std::string& name) {
     return *all.at(name);
 }
 
+// The tool button of that name, or null for the other elements.
+TZKToolBtn* ToolBtnNamed(TClassMainForm_5CA0380& s, const std::string& name) {
+    TZKToolBtn* const buttons[9] = {s.ToolBtn1.get(), s.ToolBtn2.get(), s.ToolBtn3.get(),
+                                    s.ToolBtn4.get(), s.ToolBtn5.get(), s.ToolBtn6.get(),
+                                    s.ToolBtn7.get(), s.ToolBtn8.get(), s.ToolBtn9.get()};
+    for (int i = 0; i < 9; ++i)
+        if (name == "ToolBtn" + std::to_string(i + 1)) return buttons[i];
+    return nullptr;
+}
+
 std::string ClassOf(HWND w) {
     char cls[64] = {};
     GetClassNameA(w, cls, sizeof cls);
@@ -406,7 +416,7 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
         SCOPED_TRACE(want.name);
         TZKWin& e = ElementNamed(*s, want.name);
         const HWND w = e.Control->Handle();
-        TZKToolBtn* tool = dynamic_cast<TZKToolBtn*>(&e);
+        TZKToolBtn* tool = ToolBtnNamed(*s, want.name);
         const HWND bar = tool ? tool->ToolBar->Handle() : nullptr;
 
         EXPECT_EQ(GetParent(w), form);
