@@ -51,13 +51,13 @@ int32_t FitStart(int32_t start, int32_t size, int32_t low, int32_t high) {
 }
 }  // namespace
 
-TArea AreaOf(const TPlace& p) {
+TScreenArea AreaOf(const TFormPlace& p) {
     return {p.left, p.top, Saturate(int64_t(p.left) + p.width), Saturate(int64_t(p.top) + p.height)};
 }
 
-TPlace FitOnWorkArea(const TPlace& stored, const TPlace& current, const TArea& work, int32_t minWidth,
+TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work, int32_t minWidth,
                      int32_t minHeight) {
-    TPlace p;
+    TFormPlace p;
     p.width = FitSize(stored.width, current.width, minWidth, int64_t(work.right) - work.left);
     p.height = FitSize(stored.height, current.height, minHeight, int64_t(work.bottom) - work.top);
     p.left = FitStart(stored.left, p.width, work.left, work.right);

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-struct TPlace {
+struct TFormPlace {
     int32_t left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const TPlace& o) const {
+    bool operator==(const TFormPlace& o) const {
         return left == o.left && top == o.top && width == o.width && height == o.height;
     }
 };
 
 // Screen rectangle, right and bottom excluded.
-struct TArea {
+struct TScreenArea {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
@@ -29,7 +29,7 @@ bool ProfileCoordinate(std::string_view text, int32_t& v);
 bool RegistryCoordinate(const uint8_t* data, size_t size, int32_t& v);
 
 // The place's rectangle, each edge clamped to the 32-bit range.
-TArea AreaOf(const TPlace& p);
+TScreenArea AreaOf(const TFormPlace& p);
 
 // What a restored form should be, given the place read from a store (with
 // the form's current values where nothing usable was stored), the place the
@@ -37,5 +37,5 @@ TArea AreaOf(const TPlace& p);
 // the smallest one a user can drag (minWidth, minHeight) is no stored size
 // and the current one stays; a size larger than the work area shrinks to it;
 // then the form moves just far enough to lie wholly on the work area.
-TPlace FitOnWorkArea(const TPlace& stored, const TPlace& current, const TArea& work, int32_t minWidth,
+TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work, int32_t minWidth,
                      int32_t minHeight);

@@ -6,8 +6,8 @@
 
 #include "elements/FormPlaceRules.h"
 
-// Beside TPlace, where the failure messages look for it.
-static std::ostream& operator<<(std::ostream& os, const TPlace& p) {
+// Beside TFormPlace, where the failure messages look for it.
+static std::ostream& operator<<(std::ostream& os, const TFormPlace& p) {
     return os << "(" << p.left << "," << p.top << " " << p.width << "x" << p.height << ")";
 }
 
@@ -82,12 +82,12 @@ TEST(RegistryCoordinate, OneToFourBytesLittleEndianZeroExtended) {
 }
 
 TEST(AreaOf, EdgesSaturateInsteadOfOverflowing) {
-    const TArea a = AreaOf({INT32_MAX, INT32_MIN, INT32_MAX, -5});
+    const TScreenArea a = AreaOf({INT32_MAX, INT32_MIN, INT32_MAX, -5});
     EXPECT_EQ(a.left, INT32_MAX);
     EXPECT_EQ(a.right, INT32_MAX);
     EXPECT_EQ(a.top, INT32_MIN);
     EXPECT_EQ(a.bottom, INT32_MIN);
-    const TArea b = AreaOf({10, 20, 30, 40});
+    const TScreenArea b = AreaOf({10, 20, 30, 40});
     EXPECT_EQ(b.right, 40);
     EXPECT_EQ(b.bottom, 60);
 }
@@ -95,12 +95,12 @@ TEST(AreaOf, EdgesSaturateInsteadOfOverflowing) {
 // A work area that does not start at 0, as beside a task bar on the left or
 // on a second monitor.
 TEST(FitOnWorkArea, TheFormEndsWhollyOnTheWorkAreaWithASaneSize) {
-    const TArea work{100, 30, 1380, 830};  // 1280 x 800
-    const TPlace current{300, 200, 400, 300};
+    const TScreenArea work{100, 30, 1380, 830};  // 1280 x 800
+    const TFormPlace current{300, 200, 400, 300};
     constexpr int32_t kMinW = 112, kMinH = 27;
     struct Case {
         const char* name;
-        TPlace stored, fitted;
+        TFormPlace stored, fitted;
     } cases[] = {
         {"on the work area", {150, 40, 500, 350}, {150, 40, 500, 350}},
         {"the smallest size a user can drag", {150, 40, kMinW, kMinH}, {150, 40, kMinW, kMinH}},
@@ -125,16 +125,16 @@ TEST(FitOnWorkArea, TheFormEndsWhollyOnTheWorkAreaWithASaneSize) {
 }
 
 TEST(FitOnWorkArea, ACurrentSizeOutsideTheRulesStillFits) {
-    const TArea work{0, 0, 1024, 768};
+    const TScreenArea work{0, 0, 1024, 768};
     // A schema may make a form smaller than a user could drag it: a stored
     // size that is no size keeps it.
-    EXPECT_EQ(FitOnWorkArea({10, 10, 0, 5}, {10, 10, 50, 20}, work, 112, 27), (TPlace{10, 10, 50, 20}));
+    EXPECT_EQ(FitOnWorkArea({10, 10, 0, 5}, {10, 10, 50, 20}, work, 112, 27), (TFormPlace{10, 10, 50, 20}));
     // A form larger than the screen comes onto it.
     EXPECT_EQ(FitOnWorkArea({-50, -50, 0, 0}, {-50, -50, 2000, 1000}, work, 112, 27),
-              (TPlace{0, 0, 1024, 768}));
+              (TFormPlace{0, 0, 1024, 768}));
     // A work area of nothing gives no size and the corner, no overflow.
     EXPECT_EQ(FitOnWorkArea({INT32_MAX, INT32_MIN, 500, 500}, {0, 0, 400, 300}, {5, 6, 5, 6}, 112, 27),
-              (TPlace{5, 6, 0, 0}));
+              (TFormPlace{5, 6, 0, 0}));
 }
 
 }  // namespace
