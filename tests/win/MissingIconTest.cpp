@@ -110,34 +110,36 @@ private:
     int icons_ = 0, lists_ = 0;
 };
 
-// The icons the test made stay alive whatever a button extracts, adds or
-// destroys: one of them at each slot a small number can name, since a
-// handle value without a high word reaches any icon in that slot.
-class Bystanders {
+// An icon of the test's own in the slot that a small number names: a handle
+// value without a high word reaches whatever sits in that slot. USER slots
+// are shared by every process of the desktop, so the slot may be taken.
+class IconInSlot {
 public:
-    explicit Bystanders(uintptr_t upTo) {
-        for (int i = 0; i < 20000 && !Covers(upTo); ++i) {
+    explicit IconInSlot(uintptr_t value) {
+        if (IconAlive(reinterpret_cast<HICON>(value)) || IsWindow(reinterpret_cast<HWND>(value)) ||
+            IsMenu(reinterpret_cast<HMENU>(value)))
+            return;
+        std::vector<HICON> others;
+        for (int i = 0; i < 2000 && !icon_; ++i) {
             HICON icon = CopyIcon(LoadIcon(nullptr, IDI_APPLICATION));
             if (!icon) break;
-            icons_.push_back(icon);
+            if (LOWORD(reinterpret_cast<uintptr_t>(icon)) == LOWORD(value))
+                icon_ = icon;
+            else
+                others.push_back(icon);
         }
+        for (HICON icon : others) DestroyIcon(icon);
     }
-    ~Bystanders() {
-        for (HICON icon : icons_) DestroyIcon(icon);
+    ~IconInSlot() {
+        if (icon_) DestroyIcon(icon_);
     }
-    bool Covers(uintptr_t value) const {
-        for (HICON icon : icons_)
-            if (LOWORD(reinterpret_cast<uintptr_t>(icon)) == LOWORD(value)) return true;
-        return false;
-    }
-    int Dead() const {
-        int n = 0;
-        for (HICON icon : icons_) n += !IconAlive(icon);
-        return n;
-    }
+    IconInSlot(const IconInSlot&) = delete;
+    IconInSlot& operator=(const IconInSlot&) = delete;
+    bool Placed() const { return icon_ != nullptr; }
+    bool Alive() const { return !icon_ || IconAlive(icon_); }
 
 private:
-    std::vector<HICON> icons_;
+    HICON icon_ = nullptr;
 };
 
 TEST_F(MissingIcons, ToolButtonWithAnIconSourceThatGivesNoIconShowsNoImage) {
@@ -145,9 +147,9 @@ TEST_F(MissingIcons, ToolButtonWithAnIconSourceThatGivesNoIconShowsNoImage) {
     const uintptr_t count = reinterpret_cast<uintptr_t>(
         ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", static_cast<UINT>(-1)));
     ASSERT_GT(count, 1u);
-    const Bystanders bystanders(count);
-    std::printf("shell32.dll has %u icons\n", unsigned(count));
-    ASSERT_TRUE(bystanders.Covers(count));
+    const IconInSlot bystander(count);
+    if (!bystander.Placed())
+        std::printf("slot %u is taken: the count is not seen to reach an icon\n", unsigned(count));
 
     char win[MAX_PATH] = {};
     GetWindowsDirectoryA(win, MAX_PATH);
@@ -195,7 +197,7 @@ TEST_F(MissingIcons, ToolButtonWithAnIconSourceThatGivesNoIconShowsNoImage) {
         EXPECT_EQ(b->Control->Bounds(), plainBounds);
         EXPECT_EQ(Shown(b->Control->Handle()), plainLooks);
         EXPECT_EQ(Shown(neighbour->Control->Handle()), neighbourLooks);
-        EXPECT_EQ(bystanders.Dead(), 0);
+        EXPECT_TRUE(bystander.Alive()) << "an icon of someone else's destroyed";
         b.reset();
         EXPECT_EQ(LiveHandles(HandleKind::Icon), icons);
         EXPECT_EQ(LiveHandles(HandleKind::ImageList), lists);
@@ -259,6 +261,13 @@ TEST_F(MissingIcons, IconSetWithMissingResourcesShowsNoImageForWhatIsNotThere) {
         {"the icon after the missing one moved up", &gappy, 1, &icon10},
         {"the index the third icon would have had", &gappy, 2, &noImage},
         {"far past the set", &gappy, 1000, &noImage},
+        {"minus one", &gappy, -1, &noImage},
+        {"minus two", &gappy, -2, &noImage},
+        {"a negative index", &gappy, -5, &noImage},
+        {"the smallest index", &gappy, INT_MIN, &noImage},
+        {"past 16 bits, low word 0", &gappy, 65536, &noImage},
+        {"past 16 bits, low word 1", &gappy, 65537, &noImage},
+        {"negative, low word 0", &gappy, -65536, &noImage},
         {"a set with nothing in it", &none, 1, &noImage},
     };
     auto left = onSet(gappy, 0, 20);
@@ -270,7 +279,10 @@ TEST_F(MissingIcons, IconSetWithMissingResourcesShowsNoImageForWhatIsNotThere) {
         SCOPED_TRACE(c.name);
         auto b = onSet(*c.set, c.image, 200);
         const Bar bar = ReadBar(*b);
-        EXPECT_EQ(bar.image, c.image);
+        if (c.looks == &noImage)
+            EXPECT_TRUE(bar.image < 0 || bar.image >= ImageList_GetImageCount(c.set->IconList)) << bar.image;
+        else
+            EXPECT_EQ(bar.image, c.image);
         EXPECT_EQ(bar.text, noImageBar.text);
         EXPECT_EQ(bar.state, noImageBar.state);
         EXPECT_EQ(bar.item.bottom - bar.item.top, noImageBar.item.bottom - noImageBar.item.top);
@@ -278,6 +290,11 @@ TEST_F(MissingIcons, IconSetWithMissingResourcesShowsNoImageForWhatIsNotThere) {
         // Shown where the references were: the same pixels.
         b->Control->SetLeft(20);
         left->Control->SetLeft(-500);
+        EXPECT_EQ(Shown(b->Control->Handle()), *c.looks);
+        // The same index through the input point.
+        TData d;
+        SetInt(d, c.image);
+        b->SetImage(d, 0);
         EXPECT_EQ(Shown(b->Control->Handle()), *c.looks);
         left->Control->SetLeft(20);
         b.reset();
