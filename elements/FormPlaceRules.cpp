@@ -55,8 +55,8 @@ TScreenArea AreaOf(const TFormPlace& p) {
     return {p.left, p.top, Saturate(int64_t(p.left) + p.width), Saturate(int64_t(p.top) + p.height)};
 }
 
-TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work, int32_t minWidth,
-                     int32_t minHeight) {
+TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work,
+                         int32_t minWidth, int32_t minHeight) {
     TFormPlace p;
     p.width = FitSize(stored.width, current.width, minWidth, int64_t(work.right) - work.left);
     p.height = FitSize(stored.height, current.height, minHeight, int64_t(work.bottom) - work.top);

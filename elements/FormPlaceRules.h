@@ -37,5 +37,5 @@ TScreenArea AreaOf(const TFormPlace& p);
 // the smallest one a user can drag (minWidth, minHeight) is no stored size
 // and the current one stays; a size larger than the work area shrinks to it;
 // then the form moves just far enough to lie wholly on the work area.
-TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work, int32_t minWidth,
-                     int32_t minHeight);
+TFormPlace FitOnWorkArea(const TFormPlace& stored, const TFormPlace& current, const TScreenArea& work,
+                         int32_t minWidth, int32_t minHeight);

@@ -205,7 +205,7 @@ int CoordOf(const TRect& r, Coord c) {
     return 0;
 }
 
-// The work area of the monitor nearest to r, in screen coordinates.
+// The work area of the monitor nearest to a, in screen coordinates.
 TScreenArea WorkAreaNear(const TScreenArea& a) {
     const RECT r{a.left, a.top, a.right, a.bottom};
     MONITORINFO mi{};
@@ -277,7 +277,8 @@ public:
     // number: GetPrivateProfileInt would make garbage 0 and wrap large values.
     void Read(const char* name, int32_t& v) const {
         char text[64];
-        const DWORD n = GetPrivateProfileStringA(section_.c_str(), name, "", text, sizeof text, file_.c_str());
+        const DWORD n =
+            GetPrivateProfileStringA(section_.c_str(), name, "", text, sizeof text, file_.c_str());
         if (n + 1 >= sizeof text) return;  // cut short: longer than any number we write
         ProfileCoordinate(std::string_view(text, n), v);
     }
@@ -305,7 +306,7 @@ void KeepPosition(TControl& form, Store& store, bool save, const Coord (&order)[
     // it: a store from another screen, or one edited by hand, may hold any
     // number.
     const TFormPlace p = FitOnWorkArea(stored, current, WorkAreaNear(AreaOf(stored)),
-                                   GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+                                       GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
     form.SetBounds(p.left, p.top, p.width, p.height);  // no change, no window call
 }
 }  // namespace
