@@ -110,28 +110,34 @@ private:
     int icons_ = 0, lists_ = 0;
 };
 
-// An icon of the test's own in the slot that a small number names: a handle
+// An icon of this process's in the slot that a small number names: a handle
 // value without a high word reaches whatever sits in that slot. USER slots
 // are shared by every process of the desktop, so the slot may be taken.
 class IconInSlot {
 public:
     explicit IconInSlot(uintptr_t value) {
-        if (IconAlive(reinterpret_cast<HICON>(value)) || IsWindow(reinterpret_cast<HWND>(value)) ||
-            IsMenu(reinterpret_cast<HMENU>(value)))
+        // Already an icon or cursor of this process's, made before the test:
+        // that is the one to watch.
+        if (IconAlive(reinterpret_cast<HICON>(value))) {
+            icon_ = reinterpret_cast<HICON>(value);
             return;
+        }
+        if (IsWindow(reinterpret_cast<HWND>(value)) || IsMenu(reinterpret_cast<HMENU>(value))) return;
         std::vector<HICON> others;
         for (int i = 0; i < 2000 && !icon_; ++i) {
             HICON icon = CopyIcon(LoadIcon(nullptr, IDI_APPLICATION));
             if (!icon) break;
-            if (LOWORD(reinterpret_cast<uintptr_t>(icon)) == LOWORD(value))
+            if (LOWORD(reinterpret_cast<uintptr_t>(icon)) == LOWORD(value)) {
                 icon_ = icon;
-            else
+                owned_ = true;
+            } else {
                 others.push_back(icon);
+            }
         }
         for (HICON icon : others) DestroyIcon(icon);
     }
     ~IconInSlot() {
-        if (icon_) DestroyIcon(icon_);
+        if (owned_) DestroyIcon(icon_);
     }
     IconInSlot(const IconInSlot&) = delete;
     IconInSlot& operator=(const IconInSlot&) = delete;
@@ -140,6 +146,7 @@ public:
 
 private:
     HICON icon_ = nullptr;
+    bool owned_ = false;
 };
 
 TEST_F(MissingIcons, ToolButtonWithAnIconSourceThatGivesNoIconShowsNoImage) {
@@ -149,7 +156,7 @@ TEST_F(MissingIcons, ToolButtonWithAnIconSourceThatGivesNoIconShowsNoImage) {
     ASSERT_GT(count, 1u);
     const IconInSlot bystander(count);
     if (!bystander.Placed())
-        std::printf("slot %u is taken: the count is not seen to reach an icon\n", unsigned(count));
+        std::printf("slot %u is another's: the count is not seen to reach an icon\n", unsigned(count));
 
     char win[MAX_PATH] = {};
     GetWindowsDirectoryA(win, MAX_PATH);
