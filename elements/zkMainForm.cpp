@@ -1,5 +1,9 @@
 #include "elements/zkMainForm.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "elements/FormPlaceRules.h"
 
 TStrList FollowerForms;
 const UINT InnerMessage = RegisterWindowMessageA("inner message");
@@ -200,13 +204,17 @@ int CoordOf(const TRect& r, Coord c) {
     return 0;
 }
 
-void SetCoord(TControl& control, Coord c, int v) {
-    switch (c) {
-    case cLeft: control.SetLeft(v); break;
-    case cTop: control.SetTop(v); break;
-    case cWidth: control.SetWidth(v); break;
-    case cHeight: control.SetHeight(v); break;
-    }
+// The work area of the monitor nearest to a, in screen coordinates.
+TScreenArea WorkAreaNear(const TScreenArea& a) {
+    const RECT r{a.left, a.top, a.right, a.bottom};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT work{};
+    if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
+        work = mi.rcWork;
+    else if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+        work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return {work.left, work.top, work.right, work.bottom};
 }
 
 const char* const kCoordNames[4] = {"Left", "Top", "Width", "Height"};
@@ -232,14 +240,13 @@ public:
         const DWORD value = static_cast<DWORD>(v);
         RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
-    // v comes in as the current value and stays so when the value is missing.
-    void Read(const char* name, int& v) const {
-        // Zeroed first: a value shorter than 4 bytes must not keep bytes of
-        // anything read before.
-        DWORD value = 0, size = sizeof value;
-        if (RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
-            ERROR_SUCCESS)
-            v = static_cast<int32_t>(value);
+    // v comes in as the current value and stays so when the value is
+    // missing, empty or longer than 4 bytes.
+    void Read(const char* name, int32_t& v) const {
+        BYTE value[4] = {};
+        DWORD size = sizeof value;
+        if (RegQueryValueExA(key_, name, nullptr, nullptr, value, &size) == ERROR_SUCCESS)
+            RegistryCoordinate(value, std::min<DWORD>(size, sizeof value), v);
     }
 
 private:
@@ -264,9 +271,14 @@ public:
         // to_string, not snprintf: mingw's printf family costs some 20 KB.
         WritePrivateProfileStringA(section_.c_str(), name, std::to_string(v).c_str(), file_.c_str());
     }
-    // v comes in as the current value, the default of a missing entry.
-    void Read(const char* name, int& v) const {
-        v = static_cast<int>(GetPrivateProfileIntA(section_.c_str(), name, v, file_.c_str()));
+    // v comes in as the current value and stays so unless the entry is a
+    // number: GetPrivateProfileInt would make garbage 0 and wrap large values.
+    void Read(const char* name, int32_t& v) const {
+        char text[64];
+        const DWORD n =
+            GetPrivateProfileStringA(section_.c_str(), name, "", text, sizeof text, file_.c_str());
+        if (n + 1 >= sizeof text) return;  // cut short: longer than any number we write
+        ProfileCoordinate(std::string_view(text, n), v);
     }
 
 private:
@@ -283,11 +295,17 @@ void KeepPosition(TControl& form, Store& store, bool save, const Coord (&order)[
         for (Coord c : order) store.Write(kCoordNames[c], CoordOf(b, c));
         return;
     }
-    for (Coord c : order) {
-        int v = CoordOf(form.Bounds(), c);
-        store.Read(kCoordNames[c], v);
-        SetCoord(form, c, v);  // no change, no window call
-    }
+    const TRect now = form.Bounds();
+    const TFormPlace current{now.left, now.top, now.Width(), now.Height()};
+    TFormPlace stored = current;
+    int32_t* coords[4] = {&stored.left, &stored.top, &stored.width, &stored.height};
+    for (Coord c : order) store.Read(kCoordNames[c], *coords[c]);
+    // Whatever the store held, the form comes back where the user can reach
+    // it: a store from another screen, or one edited by hand, may hold any
+    // number.
+    const TFormPlace p = FitOnWorkArea(stored, current, WorkAreaNear(AreaOf(stored)),
+                                       GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+    form.SetBounds(p.left, p.top, p.width, p.height);  // no change, no window call
 }
 }  // namespace
 

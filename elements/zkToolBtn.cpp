@@ -126,6 +126,10 @@ void TZKToolBtn::AddSourceIcon() {
     std::string rest = IconSource, file;
     CutToken(rest, '=', file);
     const int number = StrToIntPrefix(rest);
+    // For -1 ExtractIcon answers the number of icons in the file: taken for
+    // a handle, it names whatever icon of ours sits in that slot, which the
+    // list would show and the holder below destroy.
+    if (number == -1) return;
     HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(number));
     // 1 means "not an icon file"; neither that nor 0 is an icon.
     if (reinterpret_cast<uintptr_t>(extracted) <= 1) return;

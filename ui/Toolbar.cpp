@@ -136,6 +136,11 @@ void TToolbar::SetButtonWidth(int index, int width) {
 }
 
 void TToolbar::SetImage(int index, int image) {
+    // The message takes the index in a low word: one outside it would wrap
+    // onto an image the list has (65536 onto 0). It gets an index no list of
+    // ours reaches, which shows nothing and keeps the image's room.
+    constexpr int kNoImage = 0xFFFF;
+    if (image < 0 || image > kNoImage) image = kNoImage;
     SendMessageA(Handle(), TB_CHANGEBITMAP, CommandOf(index), MAKELPARAM(image, 0));
 }
 

@@ -18,6 +18,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
 #include "tests/win/Pixels.h"
+#include "tests/win/Stores.h"
 #include "tests/win/Support.h"
 
 namespace {
@@ -137,25 +138,6 @@ struct MessageSpy {
 
 HWND H(TZKMainForm& f) { return f.Control->Handle(); }
 
-RECT WindowRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r;
-}
-
-struct Box {
-    int left, top, width, height;
-    bool operator==(const Box& o) const {
-        return left == o.left && top == o.top && width == o.width && height == o.height;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << "(" << b.left << "," << b.top << " " << b.width << "x" << b.height << ")";
-}
-Box BoxOf(HWND h) {
-    RECT r = WindowRect(h);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 // ---- the fixture ----
 
@@ -1004,47 +986,6 @@ TEST_F(MainFormTest, MainFormMovesArePostedToFollowers) {
 
 // ---- the position store ----
 
-std::string ExeFolder() {
-    char exe[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string s(exe, n);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
-// A registry key of this run only, removed with everything in it.
-struct TestKey {
-    std::string name = "ToolBtnMainFormTest-" + std::to_string(GetCurrentProcessId());
-    std::string path = "Software\\" + name;
-    TestKey() { RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str()); }
-    ~TestKey() { RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str()); }
-    bool Exists() const {
-        HKEY k;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
-            return false;
-        RegCloseKey(k);
-        return true;
-    }
-    void Put(const char* value, DWORD type, const void* data, DWORD size) const {
-        HKEY k;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &k, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExA(k, value, 0, type, static_cast<const BYTE*>(data), size);
-        RegCloseKey(k);
-    }
-    void PutDword(const char* value, int32_t v) const { Put(value, REG_DWORD, &v, 4); }
-    // The value's type and contents; type 0 when absent.
-    DWORD Get(const char* value, std::vector<BYTE>& data) const {
-        data.assign(64, 0);
-        DWORD type = 0, size = DWORD(data.size());
-        if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), value, RRF_RT_ANY | RRF_NOEXPAND, &type,
-                         data.data(), &size) != ERROR_SUCCESS)
-            return 0;
-        data.resize(size);
-        return type;
-    }
-};
-
 TEST_F(MainFormTest, RegistryPositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFirstShow) {
     TestKey key;
     auto withKey = [&](TZKMainForm& f) { f.PositionKey = key.name; };
@@ -1120,9 +1061,15 @@ TEST_F(MainFormTest, RegistryRestoreTakesEachValueAsItIsStored) {
         {.name = "other types and missing values", .left = {0, {}}, .top = {REG_SZ, {'A', 0}},
          .height = {REG_SZ, {'1', '2', '3', '4', '5', 0}},
          .width = {REG_QWORD, {1, 1, 0, 0, 0, 0, 0, 0}}, .expect = {kKept, 'A', kKept, kKept}},
+        // Signed, and then brought onto the work area: read unsigned, -20
+        // would put the form at the right edge.
         {.name = "negative place", .left = dword(-20), .top = dword(-7), .height = {0, {}},
-         .width = {0, {}}, .expect = {-20, -7, kKept, kKept}},
+         .width = {0, {}}, .expect = {0, 0, kKept, kKept}},
     };
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    ASSERT_EQ(work.left, 0);
+    ASSERT_EQ(work.top, 0);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -1145,27 +1092,6 @@ TEST_F(MainFormTest, RegistryRestoreTakesEachValueAsItIsStored) {
     }
 }
 
-// A profile file beside the test program, removed afterwards.
-struct TestIni {
-    std::string name = "toolbtn-test-" + std::to_string(GetCurrentProcessId()) + ".ini";
-    std::string path = ExeFolder() + name;
-    TestIni() { DeleteFileA(path.c_str()); }
-    ~TestIni() {
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());  // flush the cache
-        DeleteFileA(path.c_str());
-    }
-    bool Exists() const { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-    std::string Text() const {
-        std::string s;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[512];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-            std::fclose(f);
-        }
-        return s;
-    }
-};
 
 TEST_F(MainFormTest, ProfilePositionIsStoredOnlyAfterAShowAndRestoredAtTheNextFirstShow) {
     TestIni ini;
