@@ -4,16 +4,16 @@
 # once. One line per target: name, inputs run, crashes found (0/1). Exits
 # non-zero on any finding; the input that caused it stays in
 # build/fuzz/findings/.
-# Usage: tests/fuzz/run.sh [RUNS]     (default 20000, a few seconds)
+# Usage: tests/fuzz/run.sh [RUNS]     (default 100000: about 15 s here)
 # FUZZ_MAX_TIME=SECONDS bounds each target's run (default from RUNS).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SRC="$ROOT/tests/fuzz"
 BUILD="$ROOT/build/fuzz"
-RUNS=${1:-20000}
+RUNS=${1:-100000}
 case "$RUNS" in '' | *[!0-9]*) echo "usage: $0 [RUNS]" >&2; exit 2 ;; esac
 # Guard against a target that slows down: generous against the measured
-# speed (the slowest does about 15000 inputs a second with the sanitizers).
+# speed (the slowest, menu, does about 9000 inputs a second here).
 MAX_TIME=${FUZZ_MAX_TIME:-$((RUNS / 1000 + 60))}
 TARGETS=(cmdline menu marks reading)
 
@@ -35,6 +35,8 @@ for t in "${TARGETS[@]}"; do
   args=(-runs="$RUNS" -max_total_time="$MAX_TIME" -timeout=10 -rss_limit_mb=2048
         -print_final_stats=1 -artifact_prefix="$BUILD/findings/$t-")
   [ -f "$SRC/$t.dict" ] && args+=(-dict="$SRC/$t.dict")
+  # Longer templates find nothing new (256 nested submenus fit) and run slowly.
+  [ "$t" = menu ] && args+=(-max_len=1024)
   "$BUILD/fuzz_$t" "${args[@]}" "$work" >"$BUILD/logs/$t.log" 2>&1 &
   pids+=($!)
 done
