@@ -80,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The two texts that are a lone "-": a plain caption "-", and an
-    // unchecked one with no caption; both make a separator, as specified.
-    const bool dash = dropDown != 1 && ((checkMode == 0 && caption == "-") || (checkMode == 2 && caption.empty()));
+    // unchecked one with no caption; both make a separator, not a button.
+    const bool dash =
+        dropDown != 1 && ((checkMode == 0 && caption == "-") || (checkMode == 2 && caption.empty()));
     FUZZ_CHECK(b.separator == dash);
     if (b.separator) return 0;
     // Only a drop-down element, or a plain one whose caption starts with

@@ -150,8 +150,9 @@ void CheckConversions(const TData& v) {
                 if (diff == 0.5) FUZZ_CHECK(n % 2 == 0);
             }
             if (std::fabs(r) < 9e18) {
-                const long long whole = std::llrint(r);
-                FUZZ_CHECK(n == static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(whole))));
+                // Beyond 32 bits: the low 32 bits of the nearest integer.
+                const auto whole = static_cast<unsigned long long>(std::llrint(r));
+                FUZZ_CHECK(n == static_cast<int32_t>(static_cast<uint32_t>(whole)));
             }
         }
         break;

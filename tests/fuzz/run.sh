@@ -4,7 +4,8 @@
 # once. One line per target: name, inputs run, crashes found (0/1). Exits
 # non-zero on any finding; the input that caused it stays in
 # build/fuzz/findings/.
-# Usage: tests/fuzz/run.sh [RUNS]     (default 100000: about 15 s here)
+# Usage: tests/fuzz/run.sh [RUNS]     (default 100000: about 10 s on 15 cores,
+#                                      build included; 1000000: about 3 1/2 min)
 # FUZZ_MAX_TIME=SECONDS bounds each target's run (default from RUNS).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,15 +13,17 @@ SRC="$ROOT/tests/fuzz"
 BUILD="$ROOT/build/fuzz"
 RUNS=${1:-100000}
 case "$RUNS" in '' | *[!0-9]*) echo "usage: $0 [RUNS]" >&2; exit 2 ;; esac
-# Guard against a target that slows down: generous against the measured
-# speed (the slowest, menu, does about 9000 inputs a second here).
+# Guard against a target that slows down, generous against the measured
+# speed: the slowest, menu, averages about 5000 inputs a second over a
+# million (its corpus grows to longer templates), the others 80000.
 MAX_TIME=${FUZZ_MAX_TIME:-$((RUNS / 1000 + 60))}
 TARGETS=(cmdline menu marks reading)
 
 mkdir -p "$BUILD"
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; echo "fuzz: configure failed"; exit 1; }
+    >"$BUILD/configure.log" 2>&1 ||
+    { cat "$BUILD/configure.log"; echo "fuzz: configure failed"; exit 1; }
 fi
 cmake --build "$BUILD" >"$BUILD/build.log" 2>&1 || { cat "$BUILD/build.log"; echo "fuzz: build failed"; exit 1; }
 
