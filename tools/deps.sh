@@ -21,6 +21,11 @@ dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
 if [ "${1:-}" = test ]; then
   [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # tests/fuzz: clang with its libFuzzer and sanitizer runtimes (those come
+  # in a package of their own, only recommended by clang).
+  have clang++ || need+=(clang)
+  { have clang++ && [ -f "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-$(uname -m).a" ]; } ||
+    need+=(libclang-rt-dev)
 fi
 wine_ok=1
 { [ -x /usr/lib/wine/wine ] || have wine; } || wine_ok=0

@@ -60,4 +60,30 @@ TEST(MenuTemplate, StrayBracketsDoNotBreakIt) {
     EXPECT_EQ(items[3].parent, -1);
 }
 
+TEST(MenuTemplate, OnlyABracketRightAfterAnItemOpensItsSubmenu) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<int> parents;
+        std::vector<bool> subs;
+    } cases[] = {
+        // A second "(" does not open A's submenu again: one ")" closes it.
+        {{"A", "(", "(", "B", ")", "C"}, {-1, 0, -1}, {true, false, false}},
+        // After ")" the last item is B, inside A; a "(" there is stray.
+        {{"A", "(", "B", ")", "(", "C", ")", "D"}, {-1, 0, -1, -1}, {true, false, false, false}},
+        // A stray ")" at the top leaves the next "(" stray too.
+        {{"A", ")", "(", "B"}, {-1, -1}, {false, false}},
+        // Right after an item it still opens, also deeper down.
+        {{"A", "(", "B", "(", "C", ")", "D", ")", "E"}, {-1, 0, 1, 0, -1},
+         {true, true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const auto items = ParseMenuTemplate(c.lines);
+        ASSERT_EQ(items.size(), c.parents.size()) << c.lines.size();
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].parent, c.parents[i]) << items[i].caption;
+            EXPECT_EQ(items[i].hasSubmenu, c.subs[i]) << items[i].caption;
+        }
+    }
+}
+
 }  // namespace
