@@ -1,6 +1,13 @@
 /* The yardstick for start-up: one plain top-level window and a message loop,
-   linked like ToolBtn.exe, nothing else. */
+   linked like ToolBtn.exe, nothing else. Built with WITH_PLATFORM_DLLS it
+   also loads what ToolBtn.exe cannot do without, the common controls 6 (by
+   its manifest) and the shell's icons, so that the difference to the
+   program is the program's own. */
 #include <windows.h>
+#ifdef WITH_PLATFORM_DLLS
+#include <commctrl.h>
+#include <shellapi.h>
+#endif
 
 static LRESULT CALLBACK BareProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DESTROY) {
@@ -16,6 +23,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
     HWND hwnd;
     (void)prev;
     (void)cmd;
+#ifdef WITH_PLATFORM_DLLS
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    wc.hIcon = ExtractIconA(instance, "shell32.dll", 143);
+#endif
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = BareProc;
     wc.hInstance = instance;

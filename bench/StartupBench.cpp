@@ -160,16 +160,17 @@ int main(int argc, char** argv) {
                     t.size(), med, t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()),
                     t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i], priv[i]);
     }
-    // Against the first program, the yardstick.
-    std::printf("\n| against %s | start-up | peak working set | private bytes |\n",
-                BaseName(programs[0]).c_str());
+    // The last program against each of the others, its yardsticks.
+    const size_t last = programs.size() - 1;
+    std::printf("\n| %s against | start-up | peak working set | private bytes |\n",
+                BaseName(programs[last]).c_str());
     std::printf("| --- | ---: | ---: | ---: |\n");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    for (size_t i = 1; i < programs.size(); ++i) {
-        const double ws = ratio(double(peak[i]), double(peak[0]));
-        const double pr = ratio(double(priv[i]), double(priv[0]));
+    for (size_t i = 0; i < last; ++i) {
+        const double ws = ratio(double(peak[last]), double(peak[i]));
+        const double pr = ratio(double(priv[last]), double(priv[i]));
         std::printf("| %s | %.2f x | %.2f x (goal <= 1.15: %s) | %.2f x (goal <= 1.15: %s) |\n",
-                    BaseName(programs[i]).c_str(), ratio(medians[i], medians[0]), ws,
+                    BaseName(programs[i]).c_str(), ratio(medians[last], medians[i]), ws,
                     ws <= 1.15 ? "met" : "not met", pr, pr <= 1.15 ? "met" : "not met");
     }
     if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);

@@ -28,8 +28,10 @@ fi
 echo "## Start-up and memory"
 echo
 echo "From CreateProcess until the window shows and the program waits for input; memory once it waits."
+echo "BarePlatformWindow is the bare window that also loads the common controls 6 and a shell icon."
 echo
-timeout 600 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe build/win/ToolBtn.exe || rc=1
+timeout 900 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe \
+  build/win/BarePlatformWindow.exe build/win/ToolBtn.exe || rc=1
 echo
 echo "## Element work and painting"
 echo
