@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native GoogleTest suites, then the
-# Windows suites and the end-to-end tests under Wine inside an Xvfb of our own.
+# Builds everything and runs every test: native GoogleTest suites and the
+# fuzzers, then the Windows suites (the soak among them) and the end-to-end
+# tests under Wine inside an Xvfb of our own, then a storm of random input.
 # Ends with one line "N passed, N failed"; exits non-zero on any failure.
+#   ./test.sh          the usual run, a few minutes
+#   ./test.sh --long   a million inputs per fuzzer, 100,000 soak rounds and
+#                      ten minutes of random input besides
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$ROOT"
 . tools/wine-env.sh
 . tools/build.sh
+
+long=0
+case "${1:-}" in
+  "") ;;
+  --long) long=1 ;;
+  *) echo "usage: $0 [--long]" >&2; exit 2 ;;
+esac
+if [ $long = 1 ]; then
+  fuzz_runs=1000000 soak_cycles=100000 storm_seconds=600
+else
+  fuzz_runs=100000 soak_cycles="" storm_seconds=25
+fi
 
 tools/deps.sh test || { echo "0 passed, 1 failed"; exit 1; }
 build_native || { echo "0 passed, 1 failed"; exit 1; }
@@ -28,20 +44,43 @@ GTEST_OUTPUT="xml:$RESULTS/native/" ctest --test-dir build/native --output-on-fa
 native_rc=$?
 tail -n 3 "$RESULTS/native.log"
 
+echo "== fuzzing, $fuzz_runs inputs per target"
+tests/fuzz/run.sh "$fuzz_runs" > "$RESULTS/fuzz.log" 2>&1
+fuzz_rc=$?
+grep -E 'runs=|stopped by' "$RESULTS/fuzz.log"
+
 echo "== Windows tests under Wine"
 FORCE_XVFB=1 start_display || { echo "0 passed, 1 failed"; exit 1; }
 wine_prefix test
 start_wineserver
-RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j4 \
-  > "$RESULTS/win.log" 2>&1
-win_rc=$?
+if [ -z "$soak_cycles" ]; then
+  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j4 \
+    > "$RESULTS/win.log" 2>&1
+  win_rc=$?
+else
+  # The long soak outlasts the suite's time limit: it runs on its own after.
+  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j4 -E '^soak_tests$' \
+    > "$RESULTS/win.log" 2>&1
+  win_rc=$?
+  echo "== soak, $soak_cycles rounds"
+  TOOLBTN_SOAK_CYCLES=$soak_cycles RESULTS_DIR="$RESULTS/win" WINE_TIMEOUT=7200 \
+    tools/wine-run.sh build/win/soak_tests.exe > "$RESULTS/soak.log" 2>&1 || win_rc=1
+  grep -iE 'cycles|rounds|memory|handles|objects' "$RESULTS/soak.log" | head -n 12
+fi
 tail -n 3 "$RESULTS/win.log"
 cleanup
 trap - EXIT
 
+echo "== random input storm, $storm_seconds s"
+tests/storm/run.sh "$storm_seconds" > "$RESULTS/storm.log" 2>&1
+storm_rc=$?
+tail -n 8 "$RESULTS/storm.log"
+
 # A failure shows in the logs; print them whole then.
 [ $native_rc = 0 ] || cat "$RESULTS/native.log"
+[ $fuzz_rc = 0 ] || cat "$RESULTS/fuzz.log"
 [ $win_rc = 0 ] || cat "$RESULTS/win.log"
+[ $storm_rc = 0 ] || cat "$RESULTS/storm.log"
 
 echo "== dispatch benchmark (informational)"
 build/native/bench/dispatch_bench --benchmark_min_time=0.05 --benchmark_repetitions=7 \
@@ -71,6 +110,17 @@ for tree in native win; do
     done < "$log"
   fi
 done
+# Each fuzz target and the storm count as one test.
+fuzz_lines=$(grep -cE 'runs=' "$RESULTS/fuzz.log")
+fuzz_failed=$(grep -cE 'runs=.* crashes=1' "$RESULTS/fuzz.log")
+passed=$((passed + fuzz_lines - fuzz_failed))
+failed=$((failed + fuzz_failed))
+[ $fuzz_rc = 0 ] || [ "$fuzz_failed" -gt 0 ] || failed=$((failed + 1))
+if [ $storm_rc = 0 ] && grep -q '^storm: passed' "$RESULTS/storm.log"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+fi
 [ $native_rc = 0 ] && [ $win_rc = 0 ] || [ $failed -gt 0 ] || failed=1
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]
