@@ -9,6 +9,8 @@
 #
 #   tests/storm/run.sh [SECONDS] [SEED]     (defaults: 25, 1)
 #
+# It starts an Xvfb and a Wine prefix (build/wine-storm) of its own;
+# STORM_DISPLAY=:N runs it on that display instead.
 # The same seed sends the same actions. Prints the figures and a last line
 # "storm: passed" or "storm: failed"; the exit code says the same.
 set -uo pipefail
@@ -20,7 +22,13 @@ SEED=${2:-1}
 . tools/build.sh
 
 build_windows ToolBtn probe storm_ping > /dev/null || { echo "storm: build failed"; exit 1; }
-start_display || exit 1
+# A display of its own, where no other Wine desktop lies over ours; or the
+# one given in STORM_DISPLAY.
+if [ -n "${STORM_DISPLAY:-}" ]; then
+  export DISPLAY=$STORM_DISPLAY
+else
+  FORCE_XVFB=1 start_display || exit 1
+fi
 wine_prefix storm
 start_wineserver
 

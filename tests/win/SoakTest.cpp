@@ -266,6 +266,9 @@ TEST_F(Soak, RoundsOfEverythingLeaveMemoryHandlesAndAnswersAsTheyWere) {
     std::string firstWrong;
     const DWORD start = GetTickCount();
     for (int i = 0; i < cycles; ++i) {
+        // A long run tells how it goes: a round that gets slower shows here.
+        if (i > 0 && i % 10000 == 0)
+            std::printf("soak: %d cycles, %lu ms\n", i, static_cast<unsigned long>(GetTickCount() - start));
         if (Round(i, wrong)) continue;
         if (failed++ == 0) {
             firstFailed = i;
