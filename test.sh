@@ -63,7 +63,8 @@ else
     > "$RESULTS/win.log" 2>&1
   win_rc=$?
   echo "== soak, $soak_cycles rounds"
-  TOOLBTN_SOAK_CYCLES=$soak_cycles RESULTS_DIR="$RESULTS/win" WINE_TIMEOUT=7200 \
+  TOOLBTN_SOAK_CYCLES=$soak_cycles RESULTS_DIR="$RESULTS/win" \
+    WINE_TIMEOUT=$((120 + soak_cycles * 66 / 1000)) \
     tools/wine-run.sh build/win/soak_tests.exe > "$RESULTS/soak.log" 2>&1 || win_rc=1
   grep -iE 'cycles|rounds|memory|handles|objects' "$RESULTS/soak.log" | head -n 12
 fi
