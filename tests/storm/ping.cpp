@@ -69,7 +69,7 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 // Written whole and then renamed, so that a reader never sees half a line.
 void WriteFile(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "w");
+    FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return;
     std::fputs(text.c_str(), f);
     std::fclose(f);

@@ -120,7 +120,7 @@ get_checked_centre() { centre "$(grep 'class="Button" text="Get checked"' "$work
 screen_clear_centre() {
   # The toolbar's window follows its button line's push-button window: the
   # push-button window's rectangle is that of the button.
-  grep -B2 ' button .*text="Screen clear".*style=0x.[2367abef]' "$work/probe.txt" | grep 'class="Button"' | head -1 | field rect
+  grep -B2 ' button .*style=0x.[2367abef] text="Screen clear"' "$work/probe.txt" | grep 'class="Button"' | head -1 | field rect
 }
 
 check_ok=1
