@@ -25,21 +25,6 @@ struct Hop {
     }
 };
 
-void BM_FireChainHop(benchmark::State& state) {
-    EnableEvents();
-    Hop hop;
-    BindPoint<&Hop::Step>(0, hop.next, &hop);
-    TData d;
-    SetInt(d, 0);
-    for (auto _ : state) {
-        hop.remaining = kHops;
-        FireRef(hop.next, d);
-        benchmark::DoNotOptimize(d.integer);
-    }
-    state.SetItemsProcessed(state.iterations() * kHops);
-}
-BENCHMARK(BM_FireChainHop);
-
 // The same hop, with the element's method compiled apart from its binding,
 // as the bench's elements are: the thunk can no longer see PassOn.
 struct FarHop {
@@ -53,10 +38,11 @@ __attribute__((noinline)) void FarHop::Step(TData& d, uint16_t) {
     if (--remaining > 0) PassOn(d, next, d);
 }
 
-void BM_FireChainHopOutOfLine(benchmark::State& state) {
+template <class H>
+void HopChain(benchmark::State& state) {
     EnableEvents();
-    FarHop hop;
-    BindPoint<&FarHop::Step>(0, hop.next, &hop);
+    H hop;
+    BindPoint<&H::Step>(0, hop.next, &hop);
     TData d;
     SetInt(d, 0);
     for (auto _ : state) {
@@ -66,6 +52,9 @@ void BM_FireChainHopOutOfLine(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kHops);
 }
+void BM_FireChainHop(benchmark::State& state) { HopChain<Hop>(state); }
+void BM_FireChainHopOutOfLine(benchmark::State& state) { HopChain<FarHop>(state); }
+BENCHMARK(BM_FireChainHop);
 BENCHMARK(BM_FireChainHopOutOfLine);
 
 // "Get checked": the button's click fires DoData's Send, which reads the

@@ -44,26 +44,12 @@ struct TData {
 // point's index. The call answers the point a deferred event left by the
 // method continues with (null when it left none): read straight after the
 // method, where it is still in a register, not reloaded by the dispatcher.
-struct TInputMethod {
-    using Code = const TEventPoint* (*)(void* self, TData& value, uint16_t index);
-
-    Code code = nullptr;
-    void* object = nullptr;
-
-    bool IsSet() const { return reinterpret_cast<uintptr_t>(code) > 0xFFFF; }
-    explicit operator bool() const { return IsSet(); }
-    const TEventPoint* operator()(TData& value, uint16_t index) const {
-        return code(object, value, index);
-    }
-    bool operator==(const TInputMethod& o) const { return code == o.code && object == o.object; }
-    bool operator!=(const TInputMethod& o) const { return !(*this == o); }
-
+struct TInputMethod : TMethod<const TEventPoint*(TData&, uint16_t)> {
+    // Binds a member (TData&, uint16_t) that returns nothing; the thunk
+    // adds the answer.
     template <auto M, class T>
     static TInputMethod Of(T* obj) {
-        TInputMethod m;
-        m.code = &Thunk<T, M>;
-        m.object = obj;
-        return m;
+        return Raw(&Thunk<T, M>, obj);
     }
     static TInputMethod Raw(Code fn, void* obj) {
         TInputMethod m;

@@ -1160,22 +1160,7 @@ TEST_F(MainFormTest, PositionStoresKeepTheNormalPlaceOfAMinimisedOrMaximisedForm
         ASSERT_TRUE(c.show == SW_MINIMIZE ? IsIconic(H(m)) : IsZoomed(H(m)));
         SendMessageA(H(m), WM_CLOSE, 0, 0);
 
-        Box stored{};
-        if (c.profile) {
-            WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.path.c_str());
-            auto get = [&](const char* name) {
-                return int(GetPrivateProfileIntA("Window", name, -1, ini.path.c_str()));
-            };
-            stored = {get("Left"), get("Top"), get("Width"), get("Height")};
-        } else {
-            auto get = [&](const char* name) {
-                std::vector<BYTE> data;
-                int32_t v = -1;
-                if (key.Get(name, data) == REG_DWORD && data.size() == 4) memcpy(&v, data.data(), 4);
-                return int(v);
-            };
-            stored = {get("Left"), get("Top"), get("Width"), get("Height")};
-        }
+        const Box stored = SavedPlace(c.profile, ini, key);
         EXPECT_EQ(stored, (Box{51, 62, 411, 233}));
         main.reset();
     }

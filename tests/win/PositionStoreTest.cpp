@@ -265,22 +265,7 @@ TEST_F(PositionStore, StoredNumbersBringTheFormBackWhollyOnTheWorkArea) {
             EXPECT_EQ(shown, Want(c.expect));
             Close();
 
-            Box stored{};
-            if (profile) {
-                WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.path.c_str());
-                auto get = [&](const char* name) {
-                    return int(GetPrivateProfileIntA("Window", name, -1, ini.path.c_str()));
-                };
-                stored = {get("Left"), get("Top"), get("Width"), get("Height")};
-            } else {
-                auto get = [&](const char* name) {
-                    std::vector<BYTE> data;
-                    int32_t v = -1;
-                    if (key.Get(name, data) == REG_DWORD && data.size() == 4) memcpy(&v, data.data(), 4);
-                    return int(v);
-                };
-                stored = {get("Left"), get("Top"), get("Width"), get("Height")};
-            }
+            const Box stored = SavedPlace(profile, ini, key);
             EXPECT_EQ(stored, shown);
         }
     }

@@ -32,27 +32,6 @@ int Cycles() {
 
 // ---- what is alive ----
 
-// Live GDI and USER objects. GetGuiResources answers 0 under Wine, so every
-// handle slot is probed there.
-int GdiObjects() {
-    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(n);
-    int n = 0;
-    for (uintptr_t i = 1; i < 0x10000; ++i) n += GetObjectType(reinterpret_cast<HGDIOBJ>(i)) != 0;
-    return n;
-}
-
-int UserObjects() {
-    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return static_cast<int>(n);
-    int n = 0;
-    for (uintptr_t i = 2; i < 0x10000; i += 2) {
-        DWORD pid = 0;
-        const HWND w = reinterpret_cast<HWND>(i);
-        if (IsWindow(w) && GetWindowThreadProcessId(w, &pid) && pid == GetCurrentProcessId()) ++n;
-        if (IsMenu(reinterpret_cast<HMENU>(i))) ++n;
-    }
-    return n;
-}
-
 struct Memory {
     long privateBytes = 0, workingSet = 0;
 };

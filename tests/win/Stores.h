@@ -104,3 +104,22 @@ struct TestIni {
         return s;
     }
 };
+
+// The place a store saved: the profile's or the key's four numbers, -1 for
+// any that is missing or not a 32-bit number.
+inline Box SavedPlace(bool profile, const TestIni& ini, const TestKey& key) {
+    if (profile) {
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.path.c_str());
+        auto get = [&](const char* name) {
+            return int(GetPrivateProfileIntA("Window", name, -1, ini.path.c_str()));
+        };
+        return {get("Left"), get("Top"), get("Width"), get("Height")};
+    }
+    auto get = [&](const char* name) {
+        std::vector<BYTE> data;
+        int32_t v = -1;
+        if (key.Get(name, data) == REG_DWORD && data.size() == 4) std::memcpy(&v, data.data(), 4);
+        return int(v);
+    };
+    return {get("Left"), get("Top"), get("Width"), get("Height")};
+}

@@ -14,6 +14,30 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 
+// Live GDI and USER objects of the process. Windows counts them for us;
+// Wine answers 0, so there every handle slot is probed (a handle whose upper
+// word is 0 names its slot whatever the generation). The index of one fresh
+// object says little under Wine: freed slots are handed out last in, first
+// out, so it follows the last free, not the number alive.
+inline int GdiObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(n);
+    int n = 0;
+    for (uintptr_t i = 1; i < 0x10000; ++i) n += GetObjectType(reinterpret_cast<HGDIOBJ>(i)) != 0;
+    return n;
+}
+
+inline int UserObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return static_cast<int>(n);
+    int n = 0;
+    for (uintptr_t i = 2; i < 0x10000; i += 2) {
+        DWORD pid = 0;
+        const HWND w = reinterpret_cast<HWND>(i);
+        if (IsWindow(w) && GetWindowThreadProcessId(w, &pid) && pid == GetCurrentProcessId()) ++n;
+        if (IsMenu(reinterpret_cast<HMENU>(i))) ++n;
+    }
+    return n;
+}
+
 // An element's four placement properties in one call.
 template <class Element>
 void Place(Element& e, int32_t left, int32_t top, int32_t width, int32_t height) {
