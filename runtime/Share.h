@@ -45,17 +45,15 @@ struct TData {
 // method continues with (null when it left none): read straight after the
 // method, where it is still in a register, not reloaded by the dispatcher.
 struct TInputMethod : TMethod<const TEventPoint*(TData&, uint16_t)> {
+    using Base = TMethod<const TEventPoint*(TData&, uint16_t)>;
+    TInputMethod() = default;
+    TInputMethod(const Base& m) : Base(m) {}  // what Raw makes
+
     // Binds a member (TData&, uint16_t) that returns nothing; the thunk
     // adds the answer.
     template <auto M, class T>
     static TInputMethod Of(T* obj) {
         return Raw(&Thunk<T, M>, obj);
-    }
-    static TInputMethod Raw(Code fn, void* obj) {
-        TInputMethod m;
-        m.code = fn;
-        m.object = obj;
-        return m;
     }
 
 private:
