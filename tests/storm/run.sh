@@ -11,7 +11,9 @@
 #
 # It starts an Xvfb and a Wine prefix (build/wine-storm) of its own;
 # STORM_DISPLAY=:N runs it on that display instead.
-# The same seed sends the same actions. Prints the figures and a last line
+# The same seed sends the same actions in the same order (how many fit in
+# the time depends on the machine); STORM_LOG=FILE writes each one down with
+# its time in ms. Prints the figures and a last line
 # "storm: passed" or "storm: failed"; the exit code says the same.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -61,40 +63,51 @@ if [ ! -s "$work/client" ]; then
 fi
 sleep 1  # the form settles: focus, first paint
 
+# Every random number comes from this one sequence, in this shell (a
+# subshell would draw from a fresh seed), and points are drawn as fractions
+# of the client area: the same seed sends the same actions in the same
+# order, wherever the form is by then.
 RANDOM=$SEED
-rnd() { echo $((RANDOM % ($2 - $1 + 1) + $1)); }  # rnd LOW HIGH, both included
+R=0
+rnd() { R=$((RANDOM % ($2 - $1 + 1) + $1)); }  # rnd LOW HIGH, both included, into R
 KEYS=(Tab shift+Tab space Down Up Escape Return a e n o p s t x)
-
 now_ms() { local t=${EPOCHREALTIME//[.,]/}; echo $((t / 1000)); }
+
 actions=0
 declare -A kinds=()
 start=$(now_ms)
 end=$((start + SECONDS_WANTED * 1000))
 while (( $(now_ms) < end )); do
-  read -r l t r b < "$work/client" || continue
+  rnd 0 9; kind=$R
+  rnd 0 999; fx=$R
+  rnd 0 999; fy=$R
+  rnd -60 60; dx=$R
+  rnd -40 40; dy=$R
+  rnd 0 $((${#KEYS[@]} - 1)); key=${KEYS[$R]}
+  rnd 1 5; pause=$R
+  until read -r l t r b < "$work/client"; do sleep 0.05; done
   # A point inside the client area, 3 pixels in from its edges and on the screen.
   (( l < 0 )) && l=0; (( t < 0 )) && t=0; (( r > 1024 )) && r=1024; (( b > 768 )) && b=768
   (( r - l > 20 && b - t > 20 )) || { sleep 0.1; continue; }
-  x=$(rnd $((l + 3)) $((r - 4))); y=$(rnd $((t + 3)) $((b - 4)))
-  kind=$(rnd 0 9)
+  x=$((l + 3 + fx * (r - l - 7) / 999)); y=$((t + 3 + fy * (b - t - 7) / 999))
   case $kind in
     0|1) a="mousemove $x $y"; k=move ;;
     2|3) a="mousemove $x $y click 1"; k=left ;;
     4) a="mousemove $x $y click 3"; k=right ;;
     5)
       # A drag that, if it moves the form, keeps its client area on the screen.
-      dx=$(rnd -60 60); dy=$(rnd -40 40)
       (( l + dx < 0 )) && dx=$(( -l )); (( r + dx > 1024 )) && dx=$(( 1024 - r ))
       (( t + dy < 30 )) && dy=$(( 30 - t )); (( b + dy > 768 )) && dy=$(( 768 - b ))
       a="mousemove $x $y mousedown 1 sleep 0.05 mousemove $((x + dx / 2)) $((y + dy / 2)) sleep 0.05 mousemove $((x + dx)) $((y + dy)) sleep 0.05 mouseup 1"
       k=drag ;;
-    *) a="key ${KEYS[$(rnd 0 $((${#KEYS[@]} - 1)))]}"; k=key ;;
+    *) a="key $key"; k=key ;;
   esac
+  [ -n "${STORM_LOG:-}" ] && echo "$(( $(now_ms) - start )) $a" >> "$STORM_LOG"
   # shellcheck disable=SC2086
   xdotool $a
   actions=$((actions + 1))
   kinds[$k]=$(( ${kinds[$k]:-0} + 1 ))
-  sleep "0.0$(rnd 1 5)"
+  sleep "0.0$pause"
   kill -0 "$app" 2>/dev/null || break
 done
 took=$(( $(now_ms) - start ))
