@@ -66,7 +66,7 @@ else
   TOOLBTN_SOAK_CYCLES=$soak_cycles RESULTS_DIR="$RESULTS/win" \
     WINE_TIMEOUT=$((120 + soak_cycles * 66 / 1000)) \
     tools/wine-run.sh build/win/soak_tests.exe > "$RESULTS/soak.log" 2>&1 || win_rc=1
-  grep -iE 'cycles|rounds|memory|handles|objects' "$RESULTS/soak.log" | head -n 12
+  grep '^soak: .* in ' "$RESULTS/soak.log"
 fi
 tail -n 3 "$RESULTS/win.log"
 cleanup
