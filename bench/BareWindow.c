@@ -43,5 +43,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+#ifdef WITH_PLATFORM_DLLS
+    if (wc.hIcon) DestroyIcon(wc.hIcon);
+#endif
     return 0;
 }

@@ -1,8 +1,7 @@
 #include "elements/zkButton.h"
 
-#include <shellapi.h>
-
 #include "ui/Form.h"
+#include "ui/Icon.h"
 
 void TZKButton::SetIcon(HICON icon) { IconObject.Reset(icon); }
 
@@ -36,9 +35,7 @@ void TZKButton::PutChosenIcon() {
     }
     // A shell icon, whatever ShowIcon says; a failed extraction leaves the
     // button an empty image.
-    IconObject.Reset();
-    HICON icon = ExtractIconA(GetModuleHandleA(nullptr), "shell32.dll", static_cast<UINT>(ShellIconIndex));
-    if (reinterpret_cast<uintptr_t>(icon) > 1) IconObject.Reset(icon);
+    IconObject.Reset(ExtractModuleIcon("shell32.dll", ShellIconIndex));
     PutIcon(IconObject.Get());
 }
 

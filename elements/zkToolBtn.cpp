@@ -1,9 +1,8 @@
 #include "elements/zkToolBtn.h"
 
-#include <shellapi.h>
-
 #include "ui/Canvas.h"
 #include "ui/Form.h"
+#include "ui/Icon.h"
 
 namespace {
 // Posted to the toolbar after a release: the toolbar has then decided
@@ -125,16 +124,8 @@ void TZKToolBtn::AddSourceIcon() {
     // "file=number"; without "=" the whole text is also the number's text.
     std::string rest = IconSource, file;
     CutToken(rest, '=', file);
-    const int number = StrToIntPrefix(rest);
-    // For -1 ExtractIcon answers the number of icons in the file: taken for
-    // a handle, it names whatever icon of ours sits in that slot, which the
-    // list would show and the holder below destroy.
-    if (number == -1) return;
-    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(number));
-    // 1 means "not an icon file"; neither that nor 0 is an icon.
-    if (reinterpret_cast<uintptr_t>(extracted) <= 1) return;
-    IconHandle owned(extracted);  // the list copies it; ours to destroy
-    ownImages_.Add(owned.Get());
+    IconHandle owned(ExtractModuleIcon(file.c_str(), StrToIntPrefix(rest)));
+    if (owned) ownImages_.Add(owned.Get());  // the list copies it
 }
 
 void TZKToolBtn::LinkBarMouse() {

@@ -1,6 +1,14 @@
 #include "ui/Icon.h"
 
+#include <shellapi.h>
+
 #include "ui/MemoryStream.h"
+
+HICON ExtractModuleIcon(const char* file, int index) {
+    if (index == -1) return nullptr;
+    HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file, static_cast<UINT>(index));
+    return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : nullptr;
+}
 
 HICON LoadOwnedIcon(HMODULE module, const char* name) {
     const UINT flags = LR_DEFAULTCOLOR | LR_DEFAULTSIZE;

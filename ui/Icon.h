@@ -10,6 +10,12 @@
 // the cost of copying: an image list that adds it scales this same image.
 HICON LoadOwnedIcon(HMODULE module, const char* name);
 
+// Icon `index` of a program module or icon file, found as ExtractIcon finds
+// it (a negative index names a resource id), as the caller's own icon; null
+// when there is none. For -1 ExtractIcon answers the file's icon count, and
+// for a file without icons 1: neither is an icon, both give null.
+HICON ExtractModuleIcon(const char* file, int index);
+
 class TMemoryStream;
 
 // An icon object: owns at most one icon, loaded from an icon file in a
