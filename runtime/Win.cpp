@@ -44,17 +44,19 @@ TZKWin::TZKWin(TControl* parent) : ParentControl(parent) {
 
 TZKWin::~TZKWin() {
     Disconnect();
+    // While the control lives: a hint cycle running on it gives the control
+    // its own mouse handlers back.
+    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
     if (LayoutIntf) LayoutIntf->Release(Control.get());
-    if (!ControlGone) {
-        Splitter.reset();
-        if (Control) Control->SetVisible(false);
-    }
+    // The bars hold the control they resize: they go before it. Nothing else
+    // would free them; when the platform destroyed their windows with the
+    // parent's, the objects touch no window any more.
+    Splitter.reset();
+    GdipSplitterObj.reset();
+    if (Control && !ControlGone) Control->SetVisible(false);
     // Even when the platform destroyed the window on its own, the control
     // object is ours to free; it no longer touches any window then.
     Control.reset();
-    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
-    // Its bar goes with it: nothing else would free the bar's control.
-    GdipSplitterObj.reset();
 }
 
 namespace {

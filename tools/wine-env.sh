@@ -37,6 +37,22 @@ REG
     timeout 30 wineserver -w || true
     touch "$WINEPREFIX/.ready"
   fi
+  wine_fonts
+}
+
+# wine_fonts: Wine's own Marlett, Tahoma and bitmap "MS Sans Serif" where
+# this Wine looks for them, the prefix's Fonts folder; without them it
+# answers every one of them with a substitute of other metrics, and the
+# caption buttons show letters.
+wine_fonts() {
+  local from=/usr/share/wine/fonts to="$WINEPREFIX/drive_c/windows/Fonts" f
+  [ -d "$from" ] || return 0
+  [ -f "$to/.wine-fonts" ] && return 0
+  mkdir -p "$to"
+  for f in "$from"/*; do
+    [ -e "$to/$(basename "$f")" ] || cp "$f" "$to/"
+  done
+  touch "$to/.wine-fonts"
 }
 
 # start_display: uses $DISPLAY when it works, else starts an Xvfb of our own.
