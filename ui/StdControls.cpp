@@ -53,7 +53,13 @@ void TStatic::Fit() {
         }
     }
     ReleaseDC(Handle(), dc);
-    SetSize(sz.cx + 1, sz.cy + 1);
+    // The extent is the client area's; a border takes its frame outside it.
+    RECT outer{}, client{};
+    GetWindowRect(Handle(), &outer);
+    GetClientRect(Handle(), &client);
+    const int frameX = (outer.right - outer.left) - client.right;
+    const int frameY = (outer.bottom - outer.top) - client.bottom;
+    SetSize(sz.cx + 1 + frameX, sz.cy + 1 + frameY);
 }
 
 bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -61,6 +67,13 @@ bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         result = Default(msg, wp, lp);
         Fit();
         return true;
+    }
+    // A border that comes or goes changes the frame around the same text.
+    if (autoSize_ && msg == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(lp)->flags & SWP_FRAMECHANGED)) {
+        const bool handled = TControl::HandleMessage(msg, wp, lp, result);
+        Fit();
+        return handled;
     }
     return TControl::HandleMessage(msg, wp, lp, result);
 }

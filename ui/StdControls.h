@@ -26,6 +26,6 @@ protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
-    void Fit();  // the text's extent plus 1 pixel each way
+    void Fit();  // a client area of the text's extent plus 1 pixel each way
     bool autoSize_ = false;
 };

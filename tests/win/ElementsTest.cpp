@@ -938,24 +938,92 @@ TEST_F(Label, SetTextShowsTheValueOrWhatTheLinkedSourceAnswers) {
     }
 }
 
-TEST_F(Label, AutoSizeFitsTheTextAfterEverySetText) {
-    for (uint8_t autoSize : {1, 0}) {
-        SCOPED_TRACE(int(autoSize));
-        auto l = Make([&](TZKLabel& e) { e.SetAutoSize(autoSize); });
+// The face the font system gave a font.
+std::string FaceOf(HFONT f) {
+    char face[LF_FACESIZE] = {};
+    HDC dc = GetDC(nullptr);
+    {
+        DcSelect sel(dc, f);
+        GetTextFaceA(dc, sizeof face, face);
+    }
+    ReleaseDC(nullptr, dc);
+    return face;
+}
+
+SIZE ClientSize(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return {r.right, r.bottom};
+}
+
+TEST_F(Label, AutoSizeFitsTheClientAreaToTheTextAfterEverySetText) {
+    struct Case {
+        uint8_t autoSize, ctl3D;
+    } cases[] = {{.autoSize = 1, .ctl3D = TZKWin::ctl3DFlat},
+                 {.autoSize = 1, .ctl3D = TZKWin::ctl3DOn},
+                 {.autoSize = 0, .ctl3D = TZKWin::ctl3DFlat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "AutoSize " << int(c.autoSize) << ", Ctl3D " << int(c.ctl3D));
+        auto l = Make([&](TZKLabel& e) {
+            e.SetAutoSize(c.autoSize);
+            e.Ctl3D = c.ctl3D;
+        });
         const HWND h = l->Control->Handle();
+        // The bench's flat border and the sunken edge: both take a frame.
+        EXPECT_GT(l->Control->Width(), ClientSize(h).cx) << "no frame";
         for (const char* text : {"0", "A much longer text than before", "1"}) {
             SCOPED_TRACE(text);
             TData v = Str(text);
             l->SetText(v, 0);
-            const SIZE s = TextExtent(h, text);
-            if (autoSize) {
-                EXPECT_EQ(l->Control->Width(), s.cx + 1);
-                EXPECT_EQ(l->Control->Height(), s.cy + 1);
+            const SIZE s = TextExtent(h, text), client = ClientSize(h);
+            if (c.autoSize) {
+                EXPECT_EQ(client.cx, s.cx + 1);
+                EXPECT_EQ(client.cy, s.cy + 1);
             } else {
                 EXPECT_EQ(l->Control->Width(), 10);
                 EXPECT_EQ(l->Control->Height(), 17);
             }
         }
+        if (c.autoSize) {
+            // A frame that changes around the same text keeps the client area fitted.
+            l->Control->SetCtl3D(!l->Control->Ctl3D());
+            const SIZE s = TextExtent(h, "1"), client = ClientSize(h);
+            EXPECT_EQ(client.cx, s.cx + 1) << "after the frame changed";
+            EXPECT_EQ(client.cy, s.cy + 1) << "after the frame changed";
+        }
+    }
+}
+
+TEST_F(Label, AFittedLabelShowsItsWholeTextOnTheScreen) {
+    auto l = Make();  // with the flat border the bench gives it
+    const HWND h = l->Control->Handle();
+    for (const char* text : {"0", "1"}) {
+        SCOPED_TRACE(text);
+        TData v = Str(text);
+        l->SetText(v, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Drain();
+        // The glyph as the label's font draws it, against what the screen shows
+        // of the label's client area.
+        const SIZE s = TextExtent(h, text);
+        MemDc ref(s.cx + 1, s.cy + 1, RGB(255, 255, 255));
+        {
+            DcSelect font(ref.dc(), l->Control->FontHandle());
+            SetBkMode(ref.dc(), TRANSPARENT);
+            SetTextColor(ref.dc(), RGB(0, 0, 0));
+            TextOutA(ref.dc(), 0, 0, text, 1);
+        }
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        const SIZE client = ClientSize(h);
+        const std::vector<uint32_t> shown =
+            ScreenRect({origin.x, origin.y, origin.x + client.cx, origin.y + client.cy});
+        auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+        const std::vector<uint32_t> drawn = ref.Pixels();
+        const long want = std::count_if(drawn.begin(), drawn.end(), dark);
+        ASSERT_GT(want, 5) << "the font drew no glyph";
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), dark), want) << "the glyph is cut";
+        EXPECT_EQ(FaceOf(l->Control->FontHandle()), "MS Sans Serif") << "not the real font";
     }
 }
 

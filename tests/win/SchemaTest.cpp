@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/zkHintManager.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
 #include "tests/win/Input.h"
@@ -417,8 +418,11 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
             GetTextExtentPoint32A(dc, want.text, static_cast<int>(std::strlen(want.text)), &ext);
             SelectObject(dc, old);
             ReleaseDC(w, dc);
-            EXPECT_EQ(r.right - r.left, ext.cx + 1) << "fitted to its text";
-            EXPECT_EQ(r.bottom - r.top, ext.cy + 1) << "fitted to its text";
+            RECT client{};
+            GetClientRect(w, &client);
+            EXPECT_EQ(client.right, ext.cx + 1) << "fitted to its text";
+            EXPECT_EQ(client.bottom, ext.cy + 1) << "fitted to its text";
+            EXPECT_GT(r.right - r.left, client.right) << "no border";
         } else {
             EXPECT_EQ(r.right - r.left, want.width);
             EXPECT_EQ(r.bottom - r.top, want.height);
@@ -497,6 +501,33 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
         EXPECT_EQ(BarTooltip(bar, b.idCommand), want.hint);
         EXPECT_EQ(Show(tool->Data), Show(want.data));
     }
+}
+
+TEST_F(Bench, OnlyPrintImageRegistersAHintWithTheProgramsManager) {
+    Build();
+    TZKHintManager& m = *GlobalHintManager;
+    TZKToolBtn& print = *s->ToolBtn1;
+    ASSERT_EQ(print.Caption, "Print image");
+    EXPECT_EQ(print.HintHandle, print.Control.get());
+    EXPECT_EQ(print.HintIntf, &m.Intf);
+    std::vector<std::string> held;
+    for (int i = 0; i < m.Hints.Count(); ++i)
+        if (m.Hints.Object(i) == reinterpret_cast<intptr_t>(print.Control.get())) held.push_back(m.Hints[i]);
+    EXPECT_EQ(held, std::vector<std::string>{"Test hint"});
+    EXPECT_TRUE(print.Control->onMouseOverTest);
+    for (TZKToolBtn* b : ToolBtns()) {
+        if (b == &print) continue;
+        EXPECT_EQ(b->HintHandle, nullptr);
+        EXPECT_EQ(m.Hints.IndexOfObject(reinterpret_cast<intptr_t>(b->Control.get())), -1);
+    }
+    // The manager's defaults, which nothing here changes.
+    EXPECT_EQ(m.HintFont.Name, "Tahoma");
+    EXPECT_EQ(m.HintFont.Size, 8);
+    EXPECT_EQ(m.HintFont.Charset, 1);
+    EXPECT_EQ(m.HintFont.Style, 0);
+    EXPECT_EQ(m.ShowDelay, 1000);
+    EXPECT_EQ(m.ShowTime, 5000);
+    EXPECT_EQ(m.IconKind, 0u);
 }
 
 TEST_F(Bench, GetCheckedShowsTheStateOfScreenClear) {
