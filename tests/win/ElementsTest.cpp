@@ -950,6 +950,35 @@ std::string FaceOf(HFONT f) {
     return face;
 }
 
+// The faces the bench and the caption ask for are the real ones, not
+// substitutes with other metrics: Marlett draws the caption buttons' glyphs,
+// "MS Sans Serif" is the bitmap font every element uses.
+TEST(Fonts, TheFacesTheBenchAsksForAreThere) {
+    const struct {
+        const char* face;
+        bool raster;
+    } cases[] = {{.face = "MS Sans Serif", .raster = true}, {.face = "Marlett", .raster = false},
+                 {.face = "Tahoma", .raster = false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TFontSpec spec;
+        spec.face = c.face;
+        spec.height = -11;
+        spec.charset = std::string(c.face) == "Marlett" ? SYMBOL_CHARSET : DEFAULT_CHARSET;
+        FontOwner f(CreateFontFromSpec(spec));
+        EXPECT_EQ(FaceOf(f.Get()), c.face);
+        HDC dc = GetDC(nullptr);
+        TEXTMETRICA tm{};
+        {
+            DcSelect sel(dc, f.Get());
+            GetTextMetricsA(dc, &tm);
+        }
+        ReleaseDC(nullptr, dc);
+        // TMPF_VECTOR and TMPF_TRUETYPE are clear for a bitmap font.
+        EXPECT_EQ((tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0, c.raster);
+    }
+}
+
 SIZE ClientSize(HWND w) {
     RECT r{};
     GetClientRect(w, &r);
