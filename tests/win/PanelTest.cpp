@@ -408,10 +408,12 @@ struct FakeChild : TSchemaObject {
     static inline TZKMultiElement* gotContainer = nullptr;
     static inline TControl* gotParent = nullptr;
     static inline void* gotOwner = nullptr;
+    static inline bool startedWhileBuilt = true;
     TZKEditMulti edit;
 
     FakeChild(TZKMultiElement* container, TControl* parent, void* owner) {
         ++made;
+        startedWhileBuilt = Started;
         gotContainer = container;
         gotParent = parent;
         gotOwner = owner;
@@ -425,7 +427,38 @@ struct FakeChild : TSchemaObject {
     static TZKEditMulti* Factory(TZKMultiElement* c, TControl* parent, void* owner) {
         return &(new FakeChild(c, parent, owner))->edit;
     }
-    static void Reset() { made = destroyed = started = 0; }
+    static void Reset() {
+        made = destroyed = started = 0;
+        startedWhileBuilt = true;
+    }
+};
+
+// Factories that do what a child schema should not, counting their calls.
+struct OddFactory {
+    static inline int calls = 0;
+    // Builds nothing and says so.
+    static TZKEditMulti* None(TZKMultiElement*, TControl*, void*) {
+        ++calls;
+        return nullptr;
+    }
+    // Asks the container for the child again while building it.
+    static TZKEditMulti* Reentering(TZKMultiElement* c, TControl* parent, void* owner) {
+        if (++calls == 1) c->CreateChild();
+        return FakeChild::Factory(c, parent, owner);
+    }
+    // Builds a fine child, counted.
+    static TZKEditMulti* Plain(TZKMultiElement* c, TControl* parent, void* owner) {
+        ++calls;
+        return FakeChild::Factory(c, parent, owner);
+    }
+    // Hands back an object no schema owns.
+    static inline TZKEditMulti* lastOrphan = nullptr;
+    static TZKEditMulti* Orphan(TZKMultiElement* c, TControl*, void*) {
+        ++calls;
+        lastOrphan = new TZKEditMulti;
+        lastOrphan->Container = c;
+        return lastOrphan;
+    }
 };
 
 class Container : public ::testing::Test {
@@ -501,6 +534,7 @@ TEST_F(Container, BuiltAfterTheStartTheChildsStartHandlersRunAtOnce) {
     RunStartHandlers();
     ASSERT_TRUE(Started);
     Make(TZKMultiElement::cmAtFactory).SetFactory(FakeChild::Factory);
+    EXPECT_FALSE(FakeChild::startedWhileBuilt) << "not started while the child is built";
     EXPECT_EQ(FakeChild::started, 1);
     EXPECT_TRUE(Started);
     RunStartHandlers();
@@ -516,6 +550,60 @@ TEST_F(Container, BuiltBeforeTheStartTheChildsStartHandlersWaitForIt) {
     RunStartHandlers();
     EXPECT_EQ(FakeChild::started, 1);
     EXPECT_TRUE(Started);
+}
+
+TEST_F(Container, BuildsAtMostOneChildWhateverTheFactoryDoesAndStartedIsFalseOnlyMeanwhile) {
+    struct Case {
+        const char* what;
+        TMultiFactory factory;
+        int made;  // FakeChild schemas built
+        bool child;
+    } cases[] = {
+        {"a plain child", OddFactory::Plain, 1, true},
+        {"none answered", OddFactory::None, 0, false},
+        {"asked again while building", OddFactory::Reentering, 1, true},
+        {"no schema", OddFactory::Orphan, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const bool startedBefore : {false, true}) {
+            SCOPED_TRACE(startedBefore ? "after the start" : "before the start");
+            ResetShare();
+            if (startedBefore) RunStartHandlers();
+            FakeChild::Reset();
+            OddFactory::calls = 0;
+            TZKMultiElement& c = Make(TZKMultiElement::cmAtFactory);
+            c.SetFactory(k.factory);
+            TZKEditMulti* first = c.Child;
+            c.CreateChild();
+            c.SetFactory(k.factory);
+            c.CreateChild();
+            EXPECT_EQ(OddFactory::calls, 1);
+            EXPECT_EQ(FakeChild::made, k.made);
+            EXPECT_EQ(c.Child != nullptr, k.child);
+            EXPECT_EQ(c.Child, first);
+            if (k.made) EXPECT_FALSE(FakeChild::startedWhileBuilt);
+            EXPECT_EQ(Started, startedBefore) << "as it was, once the child is built";
+            container.reset();
+            EXPECT_EQ(FakeChild::destroyed, k.made);
+        }
+    }
+}
+
+TEST_F(Container, OwnsAChildThatNoSchemaOwns) {
+    TZKMultiElement& c = Make(TZKMultiElement::cmAtFactory);
+    c.SetFactory(OddFactory::Orphan);
+    ASSERT_NE(c.Child, nullptr);
+    ASSERT_EQ(c.Child->Schema, nullptr);
+    g_watched[0] = {OddFactory::lastOrphan, "orphan"};
+    g_watchedCount = 1;
+    g_freedCount = 0;
+    g_recording = true;
+    container.reset();
+    g_recording = false;
+    g_watchedCount = 0;
+    ASSERT_EQ(g_freedCount, 1) << "freed with the container";
+    EXPECT_STREQ(g_freed[0], "orphan");
 }
 
 TEST_F(Container, DestroyedItDestroysItsChildSchemaAndNothingElseWhenThereIsNone) {
