@@ -44,8 +44,26 @@ const char* g_freed[64];
 int g_freedCount = 0;
 bool g_recording = false;
 
+// Splitter bars and the pane each resizes (its Prev(), fixed when the bar is
+// made): a pane freed while its bar lives leaves the bar naming freed memory.
+// Only addresses are compared; nothing freed is read.
+struct WatchedBar {
+    const void* bar;
+    const void* prev;
+    bool gone;
+};
+WatchedBar g_bars[4];
+int g_barCount = 0;
+int g_panesFreedUnderABar = 0;
+
 void NoteFree(void* p) {
-    if (!g_recording || !p) return;
+    if (!p) return;
+    for (int i = 0; i < g_barCount; ++i) {
+        if (g_bars[i].gone) continue;
+        if (g_bars[i].bar == p) g_bars[i].gone = true;
+        else if (g_bars[i].prev == p) ++g_panesFreedUnderABar;
+    }
+    if (!g_recording) return;
     for (int i = 0; i < g_watchedCount; ++i)
         if (g_watched[i].object == p && g_freedCount < 64) g_freed[g_freedCount++] = g_watched[i].name;
 }
@@ -397,6 +415,65 @@ TEST_F(OnForm, PanelClickFromRealInputFiresOnClickWithAnEmptyValue) {
     EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(clicks.kind, dtEmpty);
     EXPECT_EQ(downs.count, 2);
+}
+
+// The bars beside an element go before its control: whatever reaches a bar
+// while the element is torn down (a realign when the control hides, a drag
+// under way, a message) finds the pane it resizes still there.
+TEST_F(OnForm, ElementFreesItsSplitterBarsBeforeTheControlTheyResize) {
+    struct Case {
+        const char* what;
+        bool gdip;            // the GDI+ splitter's bar, else the companion splitter
+        bool windowGone;      // the platform destroyed the control's window first
+        bool dragging;        // a press on the bar, not released
+    } cases[] = {
+        {"companion splitter", false, false, false},
+        {"companion splitter, window destroyed first", false, true, false},
+        {"companion splitter, dragged", false, false, true},
+        {"GDI+ splitter", true, false, false},
+        {"GDI+ splitter, window destroyed first", true, true, false},
+        {"GDI+ splitter, dragged", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZKPanel& p = MakePanel([&](TZKPanel& e) {
+            e.Align = alRight;
+            if (c.gdip) {
+                e.GdipSplitter = 1;
+                e.GdipSplitterSize = 7;
+            } else {
+                e.SplitterMaker = StdSplitterMaker;
+                e.SplitterSize = 4;
+            }
+        });
+        TSplitter* bar = c.gdip ? (p.GdipSplitterObj ? p.GdipSplitterObj->SplitControl.get() : nullptr)
+                                : static_cast<TSplitter*>(p.Splitter.get());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->Prev(), p.Control.get());
+        const HWND barWnd = bar->Handle();
+        if (c.dragging) {
+            const TRect b = bar->ClientRect();
+            const LPARAM mid = MAKELPARAM(b.Width() / 2, b.Height() / 2);
+            SendMessageA(barWnd, WM_LBUTTONDOWN, MK_LBUTTON, mid);
+            SendMessageA(barWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.Width() / 2 - 5, b.Height() / 2));
+            ASSERT_EQ(GetCapture(), barWnd);
+        }
+        if (c.windowGone) {
+            DestroyWindow(PanelWnd());
+            ASSERT_TRUE(p.ControlGone);
+        }
+        g_bars[0] = {bar, bar->Prev(), false};
+        g_panesFreedUnderABar = 0;
+        g_barCount = 1;
+        panel.reset();
+        g_barCount = 0;
+        EXPECT_TRUE(g_bars[0].gone) << "the bar goes with its element";
+        EXPECT_EQ(g_panesFreedUnderABar, 0) << "the control went while its bar named it";
+        EXPECT_FALSE(IsWindow(barWnd));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_TRUE(form->GetControl()->Children().empty());
+        PumpFor(30);
+    }
 }
 
 // ---- the container ----
