@@ -417,6 +417,119 @@ TEST_F(OnForm, PanelClickFromRealInputFiresOnClickWithAnEmptyValue) {
     EXPECT_EQ(downs.count, 2);
 }
 
+// A read method that allows a fixed change of size, whatever was asked.
+struct SizeFilter {
+    int32_t allowed = 0;
+    int asked = 0;
+    void Read(TData& v, uint16_t) {
+        ++asked;
+        SetInt(v, allowed);
+    }
+};
+
+// The panel's own message handling repaints on two messages; every message
+// still reaches what the base does with it.
+TEST_F(OnForm, PanelPassesEveryMessageOnToTheBase) {
+    struct Case {
+        const char* what;
+        std::function<void(TZKPanel&, SizeFilter&, Received&)> link;
+        std::function<void(TZKPanel&)> act;
+        std::function<void(TZKPanel&, const SizeFilter&, const Received&)> check;
+    } cases[] = {
+        {"a linked HeightFilter",
+         [](TZKPanel& p, SizeFilter& f, Received&) { BindPoint<&SizeFilter::Read>(0, p.HeightFilter, &f); },
+         [](TZKPanel& p) { p.Control->SetSize(100, 200); },
+         [](TZKPanel& p, const SizeFilter& f, const Received&) {
+             EXPECT_GE(f.asked, 1);
+             EXPECT_EQ(p.Control->Height(), 70);
+             EXPECT_EQ(p.Control->Width(), 100);
+         }},
+        {"a linked WidthFilter",
+         [](TZKPanel& p, SizeFilter& f, Received&) { BindPoint<&SizeFilter::Read>(0, p.WidthFilter, &f); },
+         [](TZKPanel& p) { p.Control->SetSize(300, 60); },
+         [](TZKPanel& p, const SizeFilter& f, const Received&) {
+             EXPECT_GE(f.asked, 1);
+             EXPECT_EQ(p.Control->Width(), 110);
+         }},
+        {"onMove",
+         [](TZKPanel& p, SizeFilter&, Received& r) { BindPoint<&Received::Take>(0, p.onMove, &r); },
+         [](TZKPanel& p) { p.Control->SetBounds(40, 50, 100, 60); },
+         [](TZKPanel&, const SizeFilter&, const Received& r) { EXPECT_GE(r.count, 1); }},
+        {"onSetFocus",
+         [](TZKPanel& p, SizeFilter&, Received& r) { BindPoint<&Received::Take>(0, p.onSetFocus, &r); },
+         [](TZKPanel& p) { SetFocus(p.Control->Handle()); },
+         [](TZKPanel& p, const SizeFilter&, const Received& r) {
+             EXPECT_EQ(GetFocus(), p.Control->Handle());
+             EXPECT_EQ(r.count, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizeFilter filter;
+        filter.allowed = 10;
+        Received got;
+        TZKPanel& p = MakePanel();
+        c.link(p, filter, got);
+        c.act(p);
+        Drain();
+        c.check(p, filter, got);
+        panel.reset();  // before what is linked to it
+    }
+}
+
+TEST_F(OnForm, PanelFrameStyleOneGivesTheThinBorderAndTheSunkenEdgeWhateverCtl3D) {
+    struct Case {
+        uint8_t frameStyle, ctl3D;
+        bool framed;
+    } cases[] = {
+        {TPanel::fsSingleFrame, TZKWin::ctl3DAsCreated, true},
+        {TPanel::fsSingleFrame, TZKWin::ctl3DFlat, true},  // the schemas' Ctl3D
+        {TPanel::fsNoFrame, TZKWin::ctl3DFlat, false},
+        {TPanel::fsNoFrame, TZKWin::ctl3DAsCreated, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "FrameStyle " << int(c.frameStyle) << ", Ctl3D " << int(c.ctl3D));
+        MakePanel([&](TZKPanel& p) {
+            p.FrameStyle = c.frameStyle;
+            p.Ctl3D = c.ctl3D;
+        });
+        const LONG style = GetWindowLongA(PanelWnd(), GWL_STYLE), ex = GetWindowLongA(PanelWnd(), GWL_EXSTYLE);
+        EXPECT_EQ((style & WS_BORDER) != 0, c.framed);
+        EXPECT_EQ((ex & WS_EX_CLIENTEDGE) != 0, c.framed);
+        // The platform's frame takes its room from the client area.
+        const TRect client = panel->Control->ClientRect();
+        EXPECT_EQ(client.Width() < 100, c.framed) << client.Width();
+    }
+}
+
+TEST_F(OnForm, PanelRepaintedTwoHundredTimesKeepsItsGdiObjectCount) {
+    MakePanel([](TZKPanel& p) {
+        p.BevelOuter = bvRaised;
+        p.BevelInner = bvLowered;
+        p.BevelWidth = 2;
+        p.BorderWidth = 2;
+        p.Caption = "Caption";
+        p.Alignment = TPanel::taCentre;
+    });
+    auto repaint = [&] {
+        RedrawWindow(PanelWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    };
+    // What the first paints make once (the font among them) is not a leak.
+    for (int i = 0; i < 5; ++i) repaint();
+    Drain();
+    ASSERT_TRUE(panel->Control->Painted());
+    const int before = GdiObjects();
+    for (int i = 0; i < 200; ++i) repaint();
+    Drain();
+    EXPECT_EQ(GdiObjects(), before);
+    // It did paint: the caption shows.
+    const Shot s(PanelWnd());
+    int ink = 0;
+    for (int y = 5; y < s.height - 5; ++y)
+        for (int x = 5; x < s.width - 5; ++x) ink += s.At(x, y) != 0x808080;
+    EXPECT_GT(ink, 20);
+}
+
 // The bars beside an element go before its control: whatever reaches a bar
 // while the element is torn down (a realign when the control hides, a drag
 // under way, a message) finds the pane it resizes still there.
@@ -833,6 +946,44 @@ TEST_F(ChildPanel, TakesTheRightEdgeAtFullHeightWhateverItsLeftWithItsSplitterBe
     EXPECT_EQ(bar.At(1, mid), 0x808080u);
     EXPECT_EQ(bar.At(2, mid), 0x808080u);
     EXPECT_EQ(bar.At(3, mid), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+}
+
+// What the two buttons show, read back from their windows and the screen.
+TEST_F(ChildPanel, ButtonsAreWhiteWithTheCaptionBesideTheImageOnATransparentBarWithoutADropDownPart) {
+    TClassChildPanel_5CBD610& c = Build();
+    MouseTo({1000, 740});  // no hot button
+    Show();
+    for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
+        SCOPED_TRACE(b->Caption);
+        const HWND bar = b->ToolBar->Handle();
+        SendMessageA(bar, TB_SETHOTITEM, WPARAM(-1), 0);
+        // Caption beside the image: a list bar.
+        EXPECT_TRUE(GetWindowLongA(bar, GWL_STYLE) & TBSTYLE_LIST);
+        // The bar lets the button's own painting through.
+        EXPECT_TRUE(b->ToolBar->transparent);
+        EXPECT_TRUE(b->Control->ExStyle() & WS_EX_COMPOSITED);
+        // One plain button, no drop-down part.
+        ASSERT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 1);
+        TBBUTTON tb{};
+        ASSERT_TRUE(SendMessageA(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&tb)));
+        EXPECT_EQ(tb.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN | BTNS_CHECK), 0);
+        EXPECT_EQ(b->ToolBar->ButtonText(0), b->Caption);
+        const TRect item = b->ToolBar->ItemRect(0);
+        EXPECT_GT(item.Width(), item.Height()) << "the caption beside the image, not below it";
+    }
+    Repaint(form->Control->Handle());
+    for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
+        SCOPED_TRACE(b->Caption);
+        // White inside the button's frame, where neither image nor text lie.
+        const Shot s(b->Control->Handle());
+        ASSERT_GT(s.width, 10);
+        int other = 0;
+        for (int x = 2; x < s.width - 2; ++x)
+            for (int y : {2, s.height - 3}) other += s.At(x, y) != 0xFFFFFF;
+        for (int y = 2; y < s.height - 2; ++y)
+            for (int x : {2, s.width - 3}) other += s.At(x, y) != 0xFFFFFF;
+        EXPECT_EQ(other, 0) << std::hex << s.At(2, 2) << " " << s.At(s.width - 3, s.height / 2);
+    }
 }
 
 TEST_F(ChildPanel, BuiltBeforeTheStartShowsNothingUntilTheFormDoes) {
