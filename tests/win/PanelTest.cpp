@@ -974,15 +974,24 @@ TEST_F(ChildPanel, ButtonsAreWhiteWithTheCaptionBesideTheImageOnATransparentBarW
     Repaint(form->Control->Handle());
     for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
         SCOPED_TRACE(b->Caption);
-        // White inside the button's frame, where neither image nor text lie.
+        // The button paints itself: a grey frame around white, where neither
+        // image nor text lie. (On the button face the platform's own button
+        // shows, which under Wine's theme is whitish inside a lighter frame.)
         const Shot s(b->Control->Handle());
         ASSERT_GT(s.width, 10);
-        int other = 0;
-        for (int x = 2; x < s.width - 2; ++x)
-            for (int y : {2, s.height - 3}) other += s.At(x, y) != 0xFFFFFF;
-        for (int y = 2; y < s.height - 2; ++y)
-            for (int x : {2, s.width - 3}) other += s.At(x, y) != 0xFFFFFF;
-        EXPECT_EQ(other, 0) << std::hex << s.At(2, 2) << " " << s.At(s.width - 3, s.height / 2);
+        ASSERT_GT(s.height, 10);
+        for (int ring = 0; ring < 3; ++ring) {
+            const uint32_t want = ring == 0 ? 0x808080 : 0xFFFFFF;
+            int wrong = 0;
+            for (int x = ring; x < s.width - ring; ++x)
+                for (int y : {ring, s.height - 1 - ring}) wrong += s.At(x, y) != want;
+            for (int y = ring; y < s.height - ring; ++y)
+                for (int x : {ring, s.width - 1 - ring}) wrong += s.At(x, y) != want;
+            EXPECT_EQ(wrong, 0) << "ring " << ring << ": " << std::hex << s.At(ring, s.height / 2)
+                                << " not " << want;
+        }
+        // The image is drawn on white too.
+        EXPECT_EQ(ImageList_GetBkColor(b->Images), RGB(255, 255, 255));
     }
 }
 
