@@ -536,53 +536,62 @@ TEST_F(OnForm, PanelRepaintedTwoHundredTimesKeepsItsGdiObjectCount) {
 TEST_F(OnForm, ElementFreesItsSplitterBarsBeforeTheControlTheyResize) {
     struct Case {
         const char* what;
-        bool gdip;            // the GDI+ splitter's bar, else the companion splitter
-        bool windowGone;      // the platform destroyed the control's window first
-        bool dragging;        // a press on the bar, not released
+        bool companion, gdip;  // which bars the element has
+        bool windowGone;       // the platform destroyed the control's window first
+        bool dragging;         // a press on the last bar, not released
     } cases[] = {
-        {"companion splitter", false, false, false},
-        {"companion splitter, window destroyed first", false, true, false},
-        {"companion splitter, dragged", false, false, true},
-        {"GDI+ splitter", true, false, false},
-        {"GDI+ splitter, window destroyed first", true, true, false},
-        {"GDI+ splitter, dragged", true, false, true},
+        {"companion splitter", true, false, false, false},
+        {"companion splitter, window destroyed first", true, false, true, false},
+        {"companion splitter, dragged", true, false, false, true},
+        {"GDI+ splitter", false, true, false, false},
+        {"GDI+ splitter, window destroyed first", false, true, true, false},
+        {"GDI+ splitter, dragged", false, true, false, true},
+        {"both", true, true, false, false},
+        {"both, dragged", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TZKPanel& p = MakePanel([&](TZKPanel& e) {
             e.Align = alRight;
-            if (c.gdip) {
-                e.GdipSplitter = 1;
-                e.GdipSplitterSize = 7;
-            } else {
+            if (c.companion) {
                 e.SplitterMaker = StdSplitterMaker;
                 e.SplitterSize = 4;
             }
+            if (c.gdip) {
+                e.GdipSplitter = 1;
+                e.GdipSplitterSize = 7;
+            }
         });
-        TSplitter* bar = c.gdip ? (p.GdipSplitterObj ? p.GdipSplitterObj->SplitControl.get() : nullptr)
-                                : static_cast<TSplitter*>(p.Splitter.get());
-        ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(bar->Prev(), p.Control.get());
-        const HWND barWnd = bar->Handle();
+        std::vector<TSplitter*> bars;
+        if (c.companion) bars.push_back(static_cast<TSplitter*>(p.Splitter.get()));
+        if (c.gdip) bars.push_back(p.GdipSplitterObj ? p.GdipSplitterObj->SplitControl.get() : nullptr);
+        std::vector<HWND> barWnds;
+        g_barCount = 0;
+        for (TSplitter* bar : bars) {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->Prev(), p.Control.get()) << "each bar resizes the element";
+            barWnds.push_back(bar->Handle());
+        }
         if (c.dragging) {
-            const TRect b = bar->ClientRect();
-            const LPARAM mid = MAKELPARAM(b.Width() / 2, b.Height() / 2);
-            SendMessageA(barWnd, WM_LBUTTONDOWN, MK_LBUTTON, mid);
-            SendMessageA(barWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.Width() / 2 - 5, b.Height() / 2));
-            ASSERT_EQ(GetCapture(), barWnd);
+            const HWND w = barWnds.back();
+            const TRect b = bars.back()->ClientRect();
+            const int width = p.Control->Width();
+            SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.Width() / 2, b.Height() / 2));
+            SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.Width() / 2 - 5, b.Height() / 2));
+            ASSERT_EQ(GetCapture(), w);
+            EXPECT_EQ(p.Control->Width(), width + 5) << "the drag under way resizes the element";
         }
         if (c.windowGone) {
             DestroyWindow(PanelWnd());
             ASSERT_TRUE(p.ControlGone);
         }
-        g_bars[0] = {bar, bar->Prev(), false};
+        for (TSplitter* bar : bars) g_bars[g_barCount++] = {bar, bar->Prev(), false};
         g_panesFreedUnderABar = 0;
-        g_barCount = 1;
         panel.reset();
+        for (int i = 0; i < g_barCount; ++i) EXPECT_TRUE(g_bars[i].gone) << "bar " << i << " goes with its element";
         g_barCount = 0;
-        EXPECT_TRUE(g_bars[0].gone) << "the bar goes with its element";
-        EXPECT_EQ(g_panesFreedUnderABar, 0) << "the control went while its bar named it";
-        EXPECT_FALSE(IsWindow(barWnd));
+        EXPECT_EQ(g_panesFreedUnderABar, 0) << "a pane went while its bar named it";
+        for (HWND w : barWnds) EXPECT_FALSE(IsWindow(w));
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_TRUE(form->GetControl()->Children().empty());
         PumpFor(30);
