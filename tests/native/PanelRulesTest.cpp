@@ -114,7 +114,9 @@ TEST(PanelPaint, FramesStopWhereTheRectangleIsEmpty) {
                                         << k.bevel << " border " << k.border);
         const TPanelPaint p = PlanPanelPaint(k.client, look);
         ASSERT_EQ(p.frames.size(), k.frames);
-        if (k.frames) EXPECT_EQ(p.frames.back().topLeft, k.lastTopLeft);
+        if (k.frames) {
+            EXPECT_EQ(p.frames.back().topLeft, k.lastTopLeft);
+        }
         for (const TPanelFrame& f : p.frames) {
             EXPECT_GT(f.rect.Width(), 0);
             EXPECT_GT(f.rect.Height(), 0);

@@ -342,7 +342,9 @@ TEST_F(GdipSplitter, DegenerateBarsPaintWithoutCrashingOrLeavingAnObject) {
         Drain();
         EXPECT_EQ(LiveGdipObjects(), 0);
         EXPECT_TRUE(IsWindow(Bar()->Handle()));
-        if (c.centreDotOnly) EXPECT_LT(s.DotCount, 0) << "only the centre dot";
+        if (c.centreDotOnly) {
+            EXPECT_LT(s.DotCount, 0) << "only the centre dot";
+        }
         panel.reset();
         holder.reset();
         EXPECT_EQ(LiveGdipObjects(), 0);

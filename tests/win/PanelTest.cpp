@@ -781,7 +781,9 @@ TEST_F(Container, BuildsAtMostOneChildWhateverTheFactoryDoesAndStartedIsFalseOnl
             EXPECT_EQ(FakeChild::made, k.made);
             EXPECT_EQ(c.Child != nullptr, k.child);
             EXPECT_EQ(c.Child, first);
-            if (k.made) EXPECT_FALSE(FakeChild::startedWhileBuilt);
+            if (k.made) {
+                EXPECT_FALSE(FakeChild::startedWhileBuilt);
+            }
             EXPECT_EQ(Started, startedBefore) << "as it was, once the child is built";
             container.reset();
             EXPECT_EQ(FakeChild::destroyed, k.made);
