@@ -55,4 +55,7 @@ public:
     void Init() {}
     void SetFactory(TMultiFactory factory);
     void CreateChild();
+
+private:
+    bool built_ = false;  // the factory has been called
 };

@@ -11,10 +11,13 @@ int Low16(int v) { return static_cast<uint16_t>(v); }
 
 TRect Shrunk(const TRect& r) { return {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}; }
 
-// `count` nested frames from r inwards; r ends inside the last of them.
+bool Empty(const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+// `count` nested frames from r inwards, as many as fit; r ends inside the
+// last of them. A width of -1 is 65,535 frames, most of them in nothing.
 void AddFrames(std::vector<TPanelFrame>& out, TRect& r, int count, uint32_t topLeft,
                uint32_t bottomRight) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !Empty(r); ++i) {
         out.push_back({r, topLeft, bottomRight});
         r = Shrunk(r);
     }

@@ -1,5 +1,6 @@
-// A splitter bar: aligned like the control created just before it, it resizes
-// that control when dragged, within the smallest sizes of both neighbours.
+// A splitter bar: aligned like the control created just before it (bars
+// made before it aside), it resizes that control when dragged, within the
+// smallest sizes of both neighbours.
 #pragma once
 
 #include "ui/Control.h"
@@ -7,6 +8,7 @@
 class TSplitter : public TControl {
 public:
     TSplitter(TControl* parent, int minPrev, int minNext);
+    ~TSplitter() override;
 
     int minPrev, minNext;
     TControl* Prev() const { return prev_; }

@@ -79,6 +79,52 @@ TEST(PanelPaint, BevelKindsAndWidths) {
     }
 }
 
+// Widths beyond what the panel can hold, -1 among them (65,535 in the low 16
+// bits): the frames stop where nothing is left inside.
+TEST(PanelPaint, FramesStopWhereTheRectangleIsEmpty) {
+    const uint32_t c = 0xC0C0C0, dark = DarkShade(c), light = LightShade(c);
+    struct Case {
+        TRect client;
+        uint8_t outer, inner;
+        int bevel, border;
+        size_t frames;
+        uint32_t lastTopLeft;
+        TRect inside;
+    } cases[] = {
+        {{0, 0, 50, 40}, bvRaised, bvNone, -1, 0, 20, light, {20, 20, 30, 20}},
+        {{0, 0, 50, 40}, bvNone, bvNone, 1, -1, 20, c, {20, 20, 30, 20}},
+        {{0, 0, 50, 40}, bvLowered, bvRaised, -1, -1, 20, dark, {20, 20, 30, 20}},
+        // The border fills what the outer bevel left; no inner bevel is painted.
+        {{0, 0, 50, 40}, bvLowered, bvRaised, 5, 0xFFFF, 20, c, {20, 20, 30, 20}},
+        {{0, 0, 50, 40}, bvNone, bvRaised, 0x7FFF, 18, 20, light, {20, 20, 30, 20}},
+        {{0, 0, 9, 5}, bvRaised, bvRaised, -1, -1, 3, light, {3, 3, 6, 2}},
+        {{0, 0, 1, 1}, bvRaised, bvNone, -1, 0, 1, light, {1, 1, 0, 0}},
+        {{0, 0, 0, 0}, bvRaised, bvRaised, -1, -1, 0, 0, {0, 0, 0, 0}},
+        {{10, 10, 10, 30}, bvNone, bvNone, 1, -1, 0, 0, {10, 10, 10, 30}},
+    };
+    for (const Case& k : cases) {
+        TPanelLook look;
+        look.rgb = c;
+        look.bevelOuter = k.outer;
+        look.bevelInner = k.inner;
+        look.bevelWidth = k.bevel;
+        look.borderWidth = k.border;
+        SCOPED_TRACE(testing::Message() << k.client.Width() << "x" << k.client.Height() << " "
+                                        << int(k.outer) << "/" << int(k.inner) << " bevel "
+                                        << k.bevel << " border " << k.border);
+        const TPanelPaint p = PlanPanelPaint(k.client, look);
+        ASSERT_EQ(p.frames.size(), k.frames);
+        if (k.frames) {
+            EXPECT_EQ(p.frames.back().topLeft, k.lastTopLeft);
+        }
+        for (const TPanelFrame& f : p.frames) {
+            EXPECT_GT(f.rect.Width(), 0);
+            EXPECT_GT(f.rect.Height(), 0);
+        }
+        EXPECT_EQ(p.inside, k.inside);
+    }
+}
+
 TEST(PanelSpacing, BevelsThatShowAndTheBorder) {
     struct Case {
         uint8_t outer, inner;

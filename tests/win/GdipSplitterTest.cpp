@@ -269,6 +269,88 @@ TEST_F(GdipSplitter, EveryPaintReleasesItsGraphicsBrushesAndPens) {
     EXPECT_EQ(before, 0);
 }
 
+// A memory DC with a small bitmap in it, for paints a window too small to be
+// painted never gets.
+class MemoryDc {
+public:
+    MemoryDc() : dc_(CreateCompatibleDC(nullptr)), bmp_(CreateCompatibleBitmap(dc_, 16, 16)) {
+        old_ = SelectObject(dc_, bmp_);
+    }
+    ~MemoryDc() {
+        SelectObject(dc_, old_);
+        DeleteObject(bmp_);
+        DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bmp_;
+    HGDIOBJ old_;
+};
+
+TEST_F(GdipSplitter, DegenerateBarsPaintWithoutCrashingOrLeavingAnObject) {
+    struct Case {
+        const char* what;
+        uint8_t align, style;
+        int size;           // the bar's thickness
+        int width, height;  // of the parent the element and its bar lie in
+        bool centreDotOnly = false;
+    } cases[] = {
+        {"thickness 0, vertical", alRight, TZKWin::gripLineAndDots, 0, 200, 120},
+        {"thickness 0, horizontal", alBottom, TZKWin::gripLineAndDots, 0, 200, 120},
+        {"thickness 0, dots", alLeft, TZKWin::gripDots, 0, 200, 120},
+        {"length 0, vertical", alRight, TZKWin::gripLineAndDots, kSize, 200, 0},
+        {"length 0, horizontal", alTop, TZKWin::gripLineAndDots, kSize, 0, 120},
+        {"length 0, line", alLeft, TZKWin::gripLine, kSize, 200, 0},
+        {"line and dots on a short bar", alRight, TZKWin::gripLineAndDots, kSize, 200, 20, true},
+        {"line and dots, shorter than thick", alBottom, TZKWin::gripLineAndDots, kSize, 3, 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.reset();
+        TControl::CreateArgs a;
+        a.style = WS_CHILD | WS_VISIBLE;
+        a.bounds = {10, 10, 10 + c.width, 10 + c.height};
+        auto holder = std::make_unique<TControl>(form.get(), a);
+        holder->SetSpacing(0);  // the bar as long as the holder
+        panel = BuildElement<TZKPanel>(holder.get(), [&](TZKPanel& p) {
+            Place(p, 0, 0, 40, 40);
+            p.Align = c.align;
+            p.GdipSplitter = 1;
+            p.GdipGripStyle = c.style;
+            p.GdipSplitterSize = c.size;
+            p.GdipCenterColor = 0xFFFFFF;
+            p.GdipEdgeColor = 0xF0CAA6;
+            p.GdipGripColor = 0xC08000;
+        });
+        ASSERT_NE(Bar(), nullptr);
+        TZKGDIPSplitter& s = *panel->GdipSplitterObj;
+        const TRect r = Bar()->ClientRect();
+        const bool vertical = c.align == alLeft || c.align == alRight;
+        EXPECT_EQ(vertical ? r.Width() : r.Height(), c.size) << "thickness";
+        EXPECT_EQ(vertical ? r.Height() : r.Width(), vertical ? c.height : c.width) << "length";
+        // Painted as the platform would, and straight into a DC where the
+        // platform would not paint at all.
+        RedrawWindow(Bar()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        {
+            MemoryDc dc;
+            s.PaintSplitter(Bar(), dc.Get());
+        }
+        Drain();
+        EXPECT_EQ(LiveGdipObjects(), 0);
+        EXPECT_TRUE(IsWindow(Bar()->Handle()));
+        if (c.centreDotOnly) {
+            EXPECT_LT(s.DotCount, 0) << "only the centre dot";
+        }
+        panel.reset();
+        holder.reset();
+        EXPECT_EQ(LiveGdipObjects(), 0);
+    }
+}
+
 TEST_F(GdipSplitter, ResizingRepaintsTheWholeBar) {
     struct Case {
         const char* what;

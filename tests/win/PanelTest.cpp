@@ -44,8 +44,26 @@ const char* g_freed[64];
 int g_freedCount = 0;
 bool g_recording = false;
 
+// Splitter bars and the pane each resizes (its Prev(), fixed when the bar is
+// made): a pane freed while its bar lives leaves the bar naming freed memory.
+// Only addresses are compared; nothing freed is read.
+struct WatchedBar {
+    const void* bar;
+    const void* prev;
+    bool gone;
+};
+WatchedBar g_bars[4];
+int g_barCount = 0;
+int g_panesFreedUnderABar = 0;
+
 void NoteFree(void* p) {
-    if (!g_recording || !p) return;
+    if (!p) return;
+    for (int i = 0; i < g_barCount; ++i) {
+        if (g_bars[i].gone) continue;
+        if (g_bars[i].bar == p) g_bars[i].gone = true;
+        else if (g_bars[i].prev == p) ++g_panesFreedUnderABar;
+    }
+    if (!g_recording) return;
     for (int i = 0; i < g_watchedCount; ++i)
         if (g_watched[i].object == p && g_freedCount < 64) g_freed[g_freedCount++] = g_watched[i].name;
 }
@@ -399,6 +417,187 @@ TEST_F(OnForm, PanelClickFromRealInputFiresOnClickWithAnEmptyValue) {
     EXPECT_EQ(downs.count, 2);
 }
 
+// A read method that allows a fixed change of size, whatever was asked.
+struct SizeFilter {
+    int32_t allowed = 0;
+    int asked = 0;
+    void Read(TData& v, uint16_t) {
+        ++asked;
+        SetInt(v, allowed);
+    }
+};
+
+// The panel's own message handling repaints on two messages; every message
+// still reaches what the base does with it.
+TEST_F(OnForm, PanelPassesEveryMessageOnToTheBase) {
+    struct Case {
+        const char* what;
+        std::function<void(TZKPanel&, SizeFilter&, Received&)> link;
+        std::function<void(TZKPanel&)> act;
+        std::function<void(TZKPanel&, const SizeFilter&, const Received&)> check;
+    } cases[] = {
+        {"a linked HeightFilter",
+         [](TZKPanel& p, SizeFilter& f, Received&) { BindPoint<&SizeFilter::Read>(0, p.HeightFilter, &f); },
+         [](TZKPanel& p) { p.Control->SetSize(100, 200); },
+         [](TZKPanel& p, const SizeFilter& f, const Received&) {
+             EXPECT_GE(f.asked, 1);
+             EXPECT_EQ(p.Control->Height(), 70);
+             EXPECT_EQ(p.Control->Width(), 100);
+         }},
+        {"a linked WidthFilter",
+         [](TZKPanel& p, SizeFilter& f, Received&) { BindPoint<&SizeFilter::Read>(0, p.WidthFilter, &f); },
+         [](TZKPanel& p) { p.Control->SetSize(300, 60); },
+         [](TZKPanel& p, const SizeFilter& f, const Received&) {
+             EXPECT_GE(f.asked, 1);
+             EXPECT_EQ(p.Control->Width(), 110);
+         }},
+        {"onMove",
+         [](TZKPanel& p, SizeFilter&, Received& r) { BindPoint<&Received::Take>(0, p.onMove, &r); },
+         [](TZKPanel& p) { p.Control->SetBounds(40, 50, 100, 60); },
+         [](TZKPanel&, const SizeFilter&, const Received& r) { EXPECT_GE(r.count, 1); }},
+        {"onSetFocus",
+         [](TZKPanel& p, SizeFilter&, Received& r) { BindPoint<&Received::Take>(0, p.onSetFocus, &r); },
+         [](TZKPanel& p) { SetFocus(p.Control->Handle()); },
+         [](TZKPanel& p, const SizeFilter&, const Received& r) {
+             EXPECT_EQ(GetFocus(), p.Control->Handle());
+             EXPECT_EQ(r.count, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizeFilter filter;
+        filter.allowed = 10;
+        Received got;
+        TZKPanel& p = MakePanel();
+        c.link(p, filter, got);
+        c.act(p);
+        Drain();
+        c.check(p, filter, got);
+        panel.reset();  // before what is linked to it
+    }
+}
+
+TEST_F(OnForm, PanelFrameStyleOneGivesTheThinBorderAndTheSunkenEdgeWhateverCtl3D) {
+    struct Case {
+        uint8_t frameStyle, ctl3D;
+        bool framed;
+    } cases[] = {
+        {TPanel::fsSingleFrame, TZKWin::ctl3DAsCreated, true},
+        {TPanel::fsSingleFrame, TZKWin::ctl3DFlat, true},  // the schemas' Ctl3D
+        {TPanel::fsNoFrame, TZKWin::ctl3DFlat, false},
+        {TPanel::fsNoFrame, TZKWin::ctl3DAsCreated, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "FrameStyle " << int(c.frameStyle) << ", Ctl3D " << int(c.ctl3D));
+        MakePanel([&](TZKPanel& p) {
+            p.FrameStyle = c.frameStyle;
+            p.Ctl3D = c.ctl3D;
+        });
+        const LONG style = GetWindowLongA(PanelWnd(), GWL_STYLE), ex = GetWindowLongA(PanelWnd(), GWL_EXSTYLE);
+        EXPECT_EQ((style & WS_BORDER) != 0, c.framed);
+        EXPECT_EQ((ex & WS_EX_CLIENTEDGE) != 0, c.framed);
+        // The platform's frame takes its room from the client area.
+        const TRect client = panel->Control->ClientRect();
+        EXPECT_EQ(client.Width() < 100, c.framed) << client.Width();
+    }
+}
+
+TEST_F(OnForm, PanelRepaintedTwoHundredTimesKeepsItsGdiObjectCount) {
+    MakePanel([](TZKPanel& p) {
+        p.BevelOuter = bvRaised;
+        p.BevelInner = bvLowered;
+        p.BevelWidth = 2;
+        p.BorderWidth = 2;
+        p.Caption = "Caption";
+        p.Alignment = TPanel::taCentre;
+    });
+    auto repaint = [&] {
+        RedrawWindow(PanelWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    };
+    // What the first paints make once (the font among them) is not a leak.
+    for (int i = 0; i < 5; ++i) repaint();
+    Drain();
+    ASSERT_TRUE(panel->Control->Painted());
+    const int before = GdiObjects();
+    for (int i = 0; i < 200; ++i) repaint();
+    Drain();
+    EXPECT_EQ(GdiObjects(), before);
+    // It did paint: the caption shows.
+    const Shot s(PanelWnd());
+    int ink = 0;
+    for (int y = 5; y < s.height - 5; ++y)
+        for (int x = 5; x < s.width - 5; ++x) ink += s.At(x, y) != 0x808080;
+    EXPECT_GT(ink, 20);
+}
+
+// The bars beside an element go before its control: whatever reaches a bar
+// while the element is torn down (a realign when the control hides, a drag
+// under way, a message) finds the pane it resizes still there.
+TEST_F(OnForm, ElementFreesItsSplitterBarsBeforeTheControlTheyResize) {
+    struct Case {
+        const char* what;
+        bool companion, gdip;  // which bars the element has
+        bool windowGone;       // the platform destroyed the control's window first
+        bool dragging;         // a press on the last bar, not released
+    } cases[] = {
+        {"companion splitter", true, false, false, false},
+        {"companion splitter, window destroyed first", true, false, true, false},
+        {"companion splitter, dragged", true, false, false, true},
+        {"GDI+ splitter", false, true, false, false},
+        {"GDI+ splitter, window destroyed first", false, true, true, false},
+        {"GDI+ splitter, dragged", false, true, false, true},
+        {"both", true, true, false, false},
+        {"both, dragged", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TZKPanel& p = MakePanel([&](TZKPanel& e) {
+            e.Align = alRight;
+            if (c.companion) {
+                e.SplitterMaker = StdSplitterMaker;
+                e.SplitterSize = 4;
+            }
+            if (c.gdip) {
+                e.GdipSplitter = 1;
+                e.GdipSplitterSize = 7;
+            }
+        });
+        std::vector<TSplitter*> bars;
+        if (c.companion) bars.push_back(static_cast<TSplitter*>(p.Splitter.get()));
+        if (c.gdip) bars.push_back(p.GdipSplitterObj ? p.GdipSplitterObj->SplitControl.get() : nullptr);
+        std::vector<HWND> barWnds;
+        g_barCount = 0;
+        for (TSplitter* bar : bars) {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->Prev(), p.Control.get()) << "each bar resizes the element";
+            barWnds.push_back(bar->Handle());
+        }
+        if (c.dragging) {
+            const HWND w = barWnds.back();
+            const TRect b = bars.back()->ClientRect();
+            const int width = p.Control->Width();
+            SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.Width() / 2, b.Height() / 2));
+            SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.Width() / 2 - 5, b.Height() / 2));
+            ASSERT_EQ(GetCapture(), w);
+            EXPECT_EQ(p.Control->Width(), width + 5) << "the drag under way resizes the element";
+        }
+        if (c.windowGone) {
+            DestroyWindow(PanelWnd());
+            ASSERT_TRUE(p.ControlGone);
+        }
+        for (TSplitter* bar : bars) g_bars[g_barCount++] = {bar, bar->Prev(), false};
+        g_panesFreedUnderABar = 0;
+        panel.reset();
+        for (int i = 0; i < g_barCount; ++i) EXPECT_TRUE(g_bars[i].gone) << "bar " << i << " goes with its element";
+        g_barCount = 0;
+        EXPECT_EQ(g_panesFreedUnderABar, 0) << "a pane went while its bar named it";
+        for (HWND w : barWnds) EXPECT_FALSE(IsWindow(w));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_TRUE(form->GetControl()->Children().empty());
+        PumpFor(30);
+    }
+}
+
 // ---- the container ----
 
 // A child schema that notes what happens to it; a start handler of its own
@@ -408,10 +607,12 @@ struct FakeChild : TSchemaObject {
     static inline TZKMultiElement* gotContainer = nullptr;
     static inline TControl* gotParent = nullptr;
     static inline void* gotOwner = nullptr;
+    static inline bool startedWhileBuilt = true;
     TZKEditMulti edit;
 
     FakeChild(TZKMultiElement* container, TControl* parent, void* owner) {
         ++made;
+        startedWhileBuilt = Started;
         gotContainer = container;
         gotParent = parent;
         gotOwner = owner;
@@ -425,7 +626,38 @@ struct FakeChild : TSchemaObject {
     static TZKEditMulti* Factory(TZKMultiElement* c, TControl* parent, void* owner) {
         return &(new FakeChild(c, parent, owner))->edit;
     }
-    static void Reset() { made = destroyed = started = 0; }
+    static void Reset() {
+        made = destroyed = started = 0;
+        startedWhileBuilt = true;
+    }
+};
+
+// Factories that do what a child schema should not, counting their calls.
+struct OddFactory {
+    static inline int calls = 0;
+    // Builds nothing and says so.
+    static TZKEditMulti* None(TZKMultiElement*, TControl*, void*) {
+        ++calls;
+        return nullptr;
+    }
+    // Asks the container for the child again while building it.
+    static TZKEditMulti* Reentering(TZKMultiElement* c, TControl* parent, void* owner) {
+        if (++calls == 1) c->CreateChild();
+        return FakeChild::Factory(c, parent, owner);
+    }
+    // Builds a fine child, counted.
+    static TZKEditMulti* Plain(TZKMultiElement* c, TControl* parent, void* owner) {
+        ++calls;
+        return FakeChild::Factory(c, parent, owner);
+    }
+    // Hands back an object no schema owns.
+    static inline TZKEditMulti* lastOrphan = nullptr;
+    static TZKEditMulti* Orphan(TZKMultiElement* c, TControl*, void*) {
+        ++calls;
+        lastOrphan = new TZKEditMulti;
+        lastOrphan->Container = c;
+        return lastOrphan;
+    }
 };
 
 class Container : public ::testing::Test {
@@ -501,6 +733,7 @@ TEST_F(Container, BuiltAfterTheStartTheChildsStartHandlersRunAtOnce) {
     RunStartHandlers();
     ASSERT_TRUE(Started);
     Make(TZKMultiElement::cmAtFactory).SetFactory(FakeChild::Factory);
+    EXPECT_FALSE(FakeChild::startedWhileBuilt) << "not started while the child is built";
     EXPECT_EQ(FakeChild::started, 1);
     EXPECT_TRUE(Started);
     RunStartHandlers();
@@ -516,6 +749,62 @@ TEST_F(Container, BuiltBeforeTheStartTheChildsStartHandlersWaitForIt) {
     RunStartHandlers();
     EXPECT_EQ(FakeChild::started, 1);
     EXPECT_TRUE(Started);
+}
+
+TEST_F(Container, BuildsAtMostOneChildWhateverTheFactoryDoesAndStartedIsFalseOnlyMeanwhile) {
+    struct Case {
+        const char* what;
+        TMultiFactory factory;
+        int made;  // FakeChild schemas built
+        bool child;
+    } cases[] = {
+        {"a plain child", OddFactory::Plain, 1, true},
+        {"none answered", OddFactory::None, 0, false},
+        {"asked again while building", OddFactory::Reentering, 1, true},
+        {"no schema", OddFactory::Orphan, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const bool startedBefore : {false, true}) {
+            SCOPED_TRACE(startedBefore ? "after the start" : "before the start");
+            ResetShare();
+            if (startedBefore) RunStartHandlers();
+            FakeChild::Reset();
+            OddFactory::calls = 0;
+            TZKMultiElement& c = Make(TZKMultiElement::cmAtFactory);
+            c.SetFactory(k.factory);
+            TZKEditMulti* first = c.Child;
+            c.CreateChild();
+            c.SetFactory(k.factory);
+            c.CreateChild();
+            EXPECT_EQ(OddFactory::calls, 1);
+            EXPECT_EQ(FakeChild::made, k.made);
+            EXPECT_EQ(c.Child != nullptr, k.child);
+            EXPECT_EQ(c.Child, first);
+            if (k.made) {
+                EXPECT_FALSE(FakeChild::startedWhileBuilt);
+            }
+            EXPECT_EQ(Started, startedBefore) << "as it was, once the child is built";
+            container.reset();
+            EXPECT_EQ(FakeChild::destroyed, k.made);
+        }
+    }
+}
+
+TEST_F(Container, OwnsAChildThatNoSchemaOwns) {
+    TZKMultiElement& c = Make(TZKMultiElement::cmAtFactory);
+    c.SetFactory(OddFactory::Orphan);
+    ASSERT_NE(c.Child, nullptr);
+    ASSERT_EQ(c.Child->Schema, nullptr);
+    g_watched[0] = {OddFactory::lastOrphan, "orphan"};
+    g_watchedCount = 1;
+    g_freedCount = 0;
+    g_recording = true;
+    container.reset();
+    g_recording = false;
+    g_watchedCount = 0;
+    ASSERT_EQ(g_freedCount, 1) << "freed with the container";
+    EXPECT_STREQ(g_freed[0], "orphan");
 }
 
 TEST_F(Container, DestroyedItDestroysItsChildSchemaAndNothingElseWhenThereIsNone) {
@@ -668,6 +957,53 @@ TEST_F(ChildPanel, TakesTheRightEdgeAtFullHeightWhateverItsLeftWithItsSplitterBe
     EXPECT_EQ(bar.At(1, mid), 0x808080u);
     EXPECT_EQ(bar.At(2, mid), 0x808080u);
     EXPECT_EQ(bar.At(3, mid), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+}
+
+// What the two buttons show, read back from their windows and the screen.
+TEST_F(ChildPanel, ButtonsAreWhiteWithTheCaptionBesideTheImageOnATransparentBarWithoutADropDownPart) {
+    TClassChildPanel_5CBD610& c = Build();
+    MouseTo({1000, 740});  // no hot button
+    Show();
+    for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
+        SCOPED_TRACE(b->Caption);
+        const HWND bar = b->ToolBar->Handle();
+        SendMessageA(bar, TB_SETHOTITEM, WPARAM(-1), 0);
+        // Caption beside the image: a list bar.
+        EXPECT_TRUE(GetWindowLongA(bar, GWL_STYLE) & TBSTYLE_LIST);
+        // The bar lets the button's own painting through.
+        EXPECT_TRUE(b->ToolBar->transparent);
+        EXPECT_TRUE(b->Control->ExStyle() & WS_EX_COMPOSITED);
+        // One plain button, no drop-down part.
+        ASSERT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 1);
+        TBBUTTON tb{};
+        ASSERT_TRUE(SendMessageA(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&tb)));
+        EXPECT_EQ(tb.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN | BTNS_CHECK), 0);
+        EXPECT_EQ(b->ToolBar->ButtonText(0), b->Caption);
+        const TRect item = b->ToolBar->ItemRect(0);
+        EXPECT_GT(item.Width(), item.Height()) << "the caption beside the image, not below it";
+    }
+    Repaint(form->Control->Handle());
+    for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
+        SCOPED_TRACE(b->Caption);
+        // The button paints itself: a grey frame around white, where neither
+        // image nor text lie. (On the button face the platform's own button
+        // shows, which under Wine's theme is whitish inside a lighter frame.)
+        const Shot s(b->Control->Handle());
+        ASSERT_GT(s.width, 10);
+        ASSERT_GT(s.height, 10);
+        for (int ring = 0; ring < 3; ++ring) {
+            const uint32_t want = ring == 0 ? 0x808080 : 0xFFFFFF;
+            int wrong = 0;
+            for (int x = ring; x < s.width - ring; ++x)
+                for (int y : {ring, s.height - 1 - ring}) wrong += s.At(x, y) != want;
+            for (int y = ring; y < s.height - ring; ++y)
+                for (int x : {ring, s.width - 1 - ring}) wrong += s.At(x, y) != want;
+            EXPECT_EQ(wrong, 0) << "ring " << ring << ": " << std::hex << s.At(ring, s.height / 2)
+                                << " not " << want;
+        }
+        // The image is drawn on white too.
+        EXPECT_EQ(ImageList_GetBkColor(b->Images), RGB(255, 255, 255));
+    }
 }
 
 TEST_F(ChildPanel, BuiltBeforeTheStartShowsNothingUntilTheFormDoes) {
