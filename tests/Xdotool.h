@@ -13,6 +13,13 @@
 // Runs xdotool with the given arguments and waits for it. Wine starts Unix
 // programs given by their Z: path but gives no waitable handle for them, so
 // the command leaves its exit code in a file that we wait for.
+//
+// For such a program Wine answers success with no process handle and leaves
+// the rest of PROCESS_INFORMATION as stack garbage: closing that "thread
+// handle" closed whatever handle it happened to name, often our stdout, and
+// the test run went silent. The child gets no stdin or stdout of ours either
+// (Wine gives it /dev/null for both), so what xdotool prints stays out of
+// the test's output; its errors still reach our stderr.
 inline bool Xdotool(const std::string& arguments) {
     static int serial = 0;
     const std::string name = "toolbtn-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -22,11 +29,16 @@ inline bool Xdotool(const std::string& arguments) {
     std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixPath + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = INVALID_HANDLE_VALUE;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    if (pi.hThread) CloseHandle(pi.hThread);
-    if (pi.hProcess) CloseHandle(pi.hProcess);
+    if (pi.hProcess) {  // a Windows program after all: its handles are real
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
     for (int i = 0; i < 500; ++i) {
         HANDLE f = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
