@@ -338,3 +338,54 @@ TEST_F(BenchButtons, DropDownArrowsOpenTheMenuJustBelowTheirButton) {
     EXPECT_EQ(LabelText(), before);
     EXPECT_EQ(At(160, 25).state & TBSTATE_CHECKED, 0);
 }
+
+// A quick click on an empty spot of the form, its press and release queued
+// together, that also closes the drop-down menu: the form must not start a
+// move that no button holds, and so must not follow the pointer afterwards.
+// The fault came about one time in eight; the rounds make missing it
+// unlikely (0.875^kRounds).
+TEST_F(BenchButtons, AQuickClickThatClosesTheMenuLeavesTheFormOffThePointer) {
+    const int kRounds = 40;
+    const SeenButton print = At(25, 35);
+    ASSERT_EQ(print.text, "Print image");
+    POINT arrow{print.item.right - 5, (print.item.top + print.item.bottom) / 2};
+    ClientToScreen(print.control, &arrow);
+    int followed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ClickAt(arrow.x, arrow.y));
+        const HWND menu = OpenMenu(app_.Pid());
+        ASSERT_NE(menu, nullptr);
+        RECT before;
+        GetWindowRect(form_, &before);
+        POINT empty{300, 95};  // between Screen clear, Seting and Get checked
+        ClientToScreen(form_, &empty);
+        ASSERT_TRUE(ClickAt(empty.x, empty.y));
+        ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(menu); }));
+        const POINT away{empty.x + 40, empty.y + 25};
+        ASSERT_TRUE(Xdotool("mousemove " + Pos(away.x, away.y)));
+        ASSERT_TRUE(Eventually([&] {
+            POINT p;
+            return GetCursorPos(&p) && p.x == away.x && p.y == away.y;
+        }));
+        // Seen by the program now; a form in a move follows at once.
+        const bool moved = Eventually(
+            [&] {
+                RECT now;
+                GetWindowRect(form_, &now);
+                return now.left != before.left || now.top != before.top;
+            },
+            300);
+        if (moved) {
+            ++followed;
+            // Escape ends the move and puts the form back.
+            ASSERT_TRUE(Xdotool("key Escape"));
+            ASSERT_TRUE(Eventually([&] {
+                RECT now;
+                GetWindowRect(form_, &now);
+                return now.left == before.left && now.top == before.top;
+            }));
+        }
+    }
+    EXPECT_EQ(followed, 0) << "rounds of " << kRounds << " after which the form followed the pointer";
+}
