@@ -39,23 +39,20 @@ inline bool Xdotool(const std::string& arguments) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
-    for (int i = 0; i < 500; ++i) {
+    // A run takes a few milliseconds: look often, and give up only after a
+    // long while on a busy machine.
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 15000; Sleep(2)) {
         HANDLE f = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
-        if (f != INVALID_HANDLE_VALUE) {
-            char buf[16] = {};
-            DWORD got = 0;
-            ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
-            CloseHandle(f);
-            if (got == 0) {  // written but not yet flushed
-                Sleep(10);
-                continue;
-            }
-            DeleteFileA(winPath.c_str());
-            if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
-            return buf[0] == '0';
-        }
-        Sleep(20);
+        if (f == INVALID_HANDLE_VALUE) continue;
+        char buf[16] = {};
+        DWORD got = 0;
+        ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+        CloseHandle(f);
+        if (got == 0) continue;  // made but not yet written
+        DeleteFileA(winPath.c_str());
+        if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
+        return buf[0] == '0';
     }
     fprintf(stderr, "xdotool %s: no answer\n", arguments.c_str());
     return false;

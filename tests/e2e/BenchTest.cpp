@@ -22,7 +22,7 @@ protected:
     }
 
     ProbeLine FormLine() {
-        for (const ProbeLine& l : Probe())
+        for (const ProbeLine& l : ProbeHere())
             if (l.depth == 0 && !l.button && l.Get("class") == "ZKForm") return l;
         return {};
     }
@@ -133,7 +133,7 @@ struct SeenButton {
 
 std::vector<SeenButton> ToolButtons() {
     std::vector<SeenButton> out;
-    std::vector<ProbeLine> lines = Probe();
+    std::vector<ProbeLine> lines = ProbeHere();
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i].button || lines[i].Get("class") != "Button") continue;
         if (lines[i + 1].Get("class") != "ToolbarWindow32" || !lines[i + 2].button) continue;
@@ -161,7 +161,7 @@ bool ClickCentre(const RECT& r) { return ClickAt((r.left + r.right) / 2, (r.top 
 // Waits until the condition holds; the program answers asynchronously.
 template <class F>
 bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(30))
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
         if (f()) return true;
     return f();
 }
@@ -182,7 +182,7 @@ protected:
         return {};
     }
     HWND ChildWithText(const char* cls, const char* text) {
-        for (const ProbeLine& l : Probe())
+        for (const ProbeLine& l : ProbeHere())
             if (!l.button && l.Get("class") == cls && (!text || l.Get("text") == text))
                 return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
         return nullptr;
@@ -341,51 +341,44 @@ TEST_F(BenchButtons, DropDownArrowsOpenTheMenuJustBelowTheirButton) {
 
 // A quick click on an empty spot of the form, its press and release queued
 // together, that also closes the drop-down menu: the form must not start a
-// move that no button holds, and so must not follow the pointer afterwards.
-// The fault came about one time in eight; the rounds make missing it
-// unlikely (0.875^kRounds).
+// move that no release will end, and so must not follow the pointer
+// afterwards. The fault came about one round in eight: 36 rounds miss it
+// once in a hundred runs. A form that follows is caught at the latest by
+// the next round, when the pointer goes back to the arrow.
 TEST_F(BenchButtons, AQuickClickThatClosesTheMenuLeavesTheFormOffThePointer) {
-    const int kRounds = 40;
+    const int kRounds = 36;
     const SeenButton print = At(25, 35);
     ASSERT_EQ(print.text, "Print image");
     POINT arrow{print.item.right - 5, (print.item.top + print.item.bottom) / 2};
     ClientToScreen(print.control, &arrow);
-    int followed = 0;
+    POINT empty{300, 95};  // between Screen clear, Seting and Get checked
+    ClientToScreen(form_, &empty);
+    const POINT away{empty.x + 40, empty.y + 25};
+    RECT home;
+    GetWindowRect(form_, &home);
+    auto atHome = [&] {
+        RECT now;
+        GetWindowRect(form_, &now);
+        return now.left == home.left && now.top == home.top;
+    };
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(ClickAt(arrow.x, arrow.y));
         const HWND menu = OpenMenu(app_.Pid());
+        ASSERT_TRUE(atHome()) << "the form followed the pointer after the last round";
         ASSERT_NE(menu, nullptr);
-        RECT before;
-        GetWindowRect(form_, &before);
-        POINT empty{300, 95};  // between Screen clear, Seting and Get checked
-        ClientToScreen(form_, &empty);
         ASSERT_TRUE(ClickAt(empty.x, empty.y));
         ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(menu); }));
-        const POINT away{empty.x + 40, empty.y + 25};
         ASSERT_TRUE(Xdotool("mousemove " + Pos(away.x, away.y)));
         ASSERT_TRUE(Eventually([&] {
             POINT p;
             return GetCursorPos(&p) && p.x == away.x && p.y == away.y;
         }));
-        // Seen by the program now; a form in a move follows at once.
-        const bool moved = Eventually(
-            [&] {
-                RECT now;
-                GetWindowRect(form_, &now);
-                return now.left != before.left || now.top != before.top;
-            },
-            300);
-        if (moved) {
-            ++followed;
-            // Escape ends the move and puts the form back.
-            ASSERT_TRUE(Xdotool("key Escape"));
-            ASSERT_TRUE(Eventually([&] {
-                RECT now;
-                GetWindowRect(form_, &now);
-                return now.left == before.left && now.top == before.top;
-            }));
+        // The program has the move now; a form in a move follows at once.
+        if (Eventually([&] { return !atHome(); }, 150)) {
+            Xdotool("key Escape");  // ends the move, puts the form back
+            Eventually(atHome);
+            FAIL() << "the form follows the pointer";
         }
     }
-    EXPECT_EQ(followed, 0) << "rounds of " << kRounds << " after which the form followed the pointer";
 }
