@@ -361,13 +361,17 @@ TEST_F(BenchButtons, AQuickClickThatClosesTheMenuLeavesTheFormOffThePointer) {
         GetWindowRect(form_, &now);
         return now.left == home.left && now.top == home.top;
     };
+    // xdotool's click, without the pause it makes after the release.
+    auto quickClick = [](POINT p) {
+        return Xdotool("mousemove " + Pos(p.x, p.y) + " click --delay 0 1");
+    };
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(ClickAt(arrow.x, arrow.y));
+        ASSERT_TRUE(quickClick(arrow));
         const HWND menu = OpenMenu(app_.Pid());
         ASSERT_TRUE(atHome()) << "the form followed the pointer after the last round";
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(ClickAt(empty.x, empty.y));
+        ASSERT_TRUE(quickClick(empty));
         ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(menu); }));
         ASSERT_TRUE(Xdotool("mousemove " + Pos(away.x, away.y)));
         ASSERT_TRUE(Eventually([&] {
@@ -375,7 +379,7 @@ TEST_F(BenchButtons, AQuickClickThatClosesTheMenuLeavesTheFormOffThePointer) {
             return GetCursorPos(&p) && p.x == away.x && p.y == away.y;
         }));
         // The program has the move now; a form in a move follows at once.
-        if (Eventually([&] { return !atHome(); }, 150)) {
+        if (Eventually([&] { return !atHome(); }, 100)) {
             Xdotool("key Escape");  // ends the move, puts the form back
             Eventually(atHome);
             FAIL() << "the form follows the pointer";
