@@ -158,7 +158,7 @@ inline bool AnyVisible(const std::vector<HWND>& wins) {
     return false;
 }
 
-// The lines for every top-level window of the processes named exe.
+// The lines of these top-level windows and of everything inside them.
 inline std::string Lines(const std::vector<HWND>& wins) {
     std::string out;
     for (HWND h : wins) PrintTree(out, h, 0);
