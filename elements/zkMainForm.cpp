@@ -323,11 +323,33 @@ void TZKMainForm::IniPosition(bool save) {
 
 // ---- handlers ----
 
+namespace {
+// Whether the left button is down now, not when this press was queued:
+// GetKeyState answers for the message being handled, so a press always
+// finds it down; the asynchronous state knows of a release queued behind it.
+bool LeftButtonDownNow() {
+    const int physical = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(physical) & 0x8000) != 0;
+}
+}  // namespace
+
+bool TZKMainForm::PressClosedAMenu() {
+    if (!menuClosed_) return false;
+    menuClosed_ = false;
+    // Message times are ticks: a press stamped no later than the end of the
+    // menu's loop came while the menu was open.
+    return static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - menuClosedAt_) <= 0;
+}
+
 void TZKMainForm::DoMouseDown(TControl* sender, TMouseEvent& mouse) {
-    // Only the left button drags: the system's move loop started by another
-    // button finds the left one up, takes it for a keyboard move, and the
-    // form then follows the pointer until the next click.
-    if (DragByClient && mouse.button == TMouseEvent::mbLeft) {
+    // The system's move loop ends at the release of the left button; started
+    // without one to come, it takes the drag for a keyboard move and the
+    // form follows the pointer until the next click. So only the left button
+    // drags, only while it is still down, and never the press that closed a
+    // menu of this form: Wine loses the release of such a press when it
+    // comes quickly, and keeps the button down for good.
+    const bool closedMenu = PressClosedAMenu();
+    if (DragByClient && mouse.button == TMouseEvent::mbLeft && !closedMenu && LeftButtonDownNow()) {
         // The system moves the window with the mouse; the call returns when
         // the drag ends.
         TControl::ReleaseMouse();
@@ -386,6 +408,10 @@ bool TZKMainForm::DoMessage(TMsg& msg, LRESULT& result) {
     case WM_MOVE: Moved(); break;
     case WM_SIZE: Resized(); break;
     case WM_ACTIVATE: Activated(msg.wParam); break;
+    case WM_EXITMENULOOP:
+        menuClosedAt_ = GetTickCount();
+        menuClosed_ = true;
+        break;
     case WM_CLOSE:
         if (CloseRequest(msg.lParam == 0)) {
             result = 0;

@@ -78,11 +78,16 @@ private:
     void Resized();
     void Activated(WPARAM state);
     void PostToFollowers();
+    bool PressClosedAMenu();  // asked once a press
     std::unique_ptr<TApplication> app_;  // when this form made it
     // The handle put into FollowerForms: the control forgets it when the
     // application window takes ours down first.
     HWND followerHandle_ = nullptr;
     uint8_t appliedAlpha_ = 255;
+    // When a menu this form owns last ended its loop, for the press that
+    // closed it.
+    DWORD menuClosedAt_ = 0;
+    bool menuClosed_ = false;
 };
 
 // The style and extended style a border style number gives, or false for

@@ -13,6 +13,13 @@
 // Runs xdotool with the given arguments and waits for it. Wine starts Unix
 // programs given by their Z: path but gives no waitable handle for them, so
 // the command leaves its exit code in a file that we wait for.
+//
+// For such a program Wine answers success with no process handle and leaves
+// the rest of PROCESS_INFORMATION as stack garbage: closing that "thread
+// handle" closed whatever handle it happened to name, often our stdout, and
+// the test run went silent. The child gets no stdin or stdout of ours either
+// (Wine gives it /dev/null for both), so what xdotool prints stays out of
+// the test's output; its errors still reach our stderr.
 inline bool Xdotool(const std::string& arguments) {
     static int serial = 0;
     const std::string name = "toolbtn-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -22,28 +29,30 @@ inline bool Xdotool(const std::string& arguments) {
     std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixPath + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = INVALID_HANDLE_VALUE;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    if (pi.hThread) CloseHandle(pi.hThread);
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    for (int i = 0; i < 500; ++i) {
+    if (pi.hProcess) {  // a Windows program after all: its handles are real
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    // A run takes a few milliseconds: look often, and give up only after a
+    // long while on a busy machine.
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 15000; Sleep(2)) {
         HANDLE f = CreateFileA(winPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
-        if (f != INVALID_HANDLE_VALUE) {
-            char buf[16] = {};
-            DWORD got = 0;
-            ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
-            CloseHandle(f);
-            if (got == 0) {  // written but not yet flushed
-                Sleep(10);
-                continue;
-            }
-            DeleteFileA(winPath.c_str());
-            if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
-            return buf[0] == '0';
-        }
-        Sleep(20);
+        if (f == INVALID_HANDLE_VALUE) continue;
+        char buf[16] = {};
+        DWORD got = 0;
+        ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+        CloseHandle(f);
+        if (got == 0) continue;  // made but not yet written
+        DeleteFileA(winPath.c_str());
+        if (buf[0] != '0') fprintf(stderr, "xdotool %s: exit %s\n", arguments.c_str(), buf);
+        return buf[0] == '0';
     }
     fprintf(stderr, "xdotool %s: no answer\n", arguments.c_str());
     return false;

@@ -22,7 +22,7 @@ protected:
     }
 
     ProbeLine FormLine() {
-        for (const ProbeLine& l : Probe())
+        for (const ProbeLine& l : ProbeHere())
             if (l.depth == 0 && !l.button && l.Get("class") == "ZKForm") return l;
         return {};
     }
@@ -133,7 +133,7 @@ struct SeenButton {
 
 std::vector<SeenButton> ToolButtons() {
     std::vector<SeenButton> out;
-    std::vector<ProbeLine> lines = Probe();
+    std::vector<ProbeLine> lines = ProbeHere();
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i].button || lines[i].Get("class") != "Button") continue;
         if (lines[i + 1].Get("class") != "ToolbarWindow32" || !lines[i + 2].button) continue;
@@ -161,7 +161,7 @@ bool ClickCentre(const RECT& r) { return ClickAt((r.left + r.right) / 2, (r.top 
 // Waits until the condition holds; the program answers asynchronously.
 template <class F>
 bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(30))
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
         if (f()) return true;
     return f();
 }
@@ -182,7 +182,7 @@ protected:
         return {};
     }
     HWND ChildWithText(const char* cls, const char* text) {
-        for (const ProbeLine& l : Probe())
+        for (const ProbeLine& l : ProbeHere())
             if (!l.button && l.Get("class") == cls && (!text || l.Get("text") == text))
                 return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
         return nullptr;
@@ -337,4 +337,52 @@ TEST_F(BenchButtons, DropDownArrowsOpenTheMenuJustBelowTheirButton) {
     }
     EXPECT_EQ(LabelText(), before);
     EXPECT_EQ(At(160, 25).state & TBSTATE_CHECKED, 0);
+}
+
+// A quick click on an empty spot of the form, its press and release queued
+// together, that also closes the drop-down menu: the form must not start a
+// move that no release will end, and so must not follow the pointer
+// afterwards. The fault came about one round in eight: 36 rounds miss it
+// once in a hundred runs. A form that follows is caught at the latest by
+// the next round, when the pointer goes back to the arrow.
+TEST_F(BenchButtons, AQuickClickThatClosesTheMenuLeavesTheFormOffThePointer) {
+    const int kRounds = 36;
+    const SeenButton print = At(25, 35);
+    ASSERT_EQ(print.text, "Print image");
+    POINT arrow{print.item.right - 5, (print.item.top + print.item.bottom) / 2};
+    ClientToScreen(print.control, &arrow);
+    POINT empty{300, 95};  // between Screen clear, Seting and Get checked
+    ClientToScreen(form_, &empty);
+    const POINT away{empty.x + 40, empty.y + 25};
+    RECT home;
+    GetWindowRect(form_, &home);
+    auto atHome = [&] {
+        RECT now;
+        GetWindowRect(form_, &now);
+        return now.left == home.left && now.top == home.top;
+    };
+    // xdotool's click, without the pause it makes after the release.
+    auto quickClick = [](POINT p) {
+        return Xdotool("mousemove " + Pos(p.x, p.y) + " click --delay 0 1");
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(quickClick(arrow));
+        const HWND menu = OpenMenu(app_.Pid());
+        ASSERT_TRUE(atHome()) << "the form followed the pointer after the last round";
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(quickClick(empty));
+        ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(menu); }));
+        ASSERT_TRUE(Xdotool("mousemove " + Pos(away.x, away.y)));
+        ASSERT_TRUE(Eventually([&] {
+            POINT p;
+            return GetCursorPos(&p) && p.x == away.x && p.y == away.y;
+        }));
+        // The program has the move now; a form in a move follows at once.
+        if (Eventually([&] { return !atHome(); }, 100)) {
+            Xdotool("key Escape");  // ends the move, puts the form back
+            Eventually(atHome);
+            FAIL() << "the form follows the pointer";
+        }
+    }
 }

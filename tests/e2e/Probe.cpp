@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/e2e/Launch.h"
+#include "tools/probe/ProbeText.h"
 
 std::string ProbeLine::Get(const std::string& key) const {
     auto it = field.find(key);
@@ -110,3 +111,7 @@ std::string RunProbe(const std::string& arguments, unsigned timeoutMs) {
 }
 
 std::vector<ProbeLine> Probe(const std::string& exe) { return ParseProbe(RunProbe("--exe " + exe)); }
+
+std::vector<ProbeLine> ProbeHere(const std::string& exe) {
+    return ParseProbe(probe::Lines(probe::TopWindows(probe::FindProcesses(exe.c_str()))));
+}

@@ -20,3 +20,5 @@ std::vector<ProbeLine> ParseProbe(const std::string& output);
 // Runs probe.exe from the test's folder with the given arguments.
 std::string RunProbe(const std::string& arguments, unsigned timeoutMs = 20000);
 std::vector<ProbeLine> Probe(const std::string& exe = "ToolBtn.exe");
+// The same lines made in this process: as quick as a look can be.
+std::vector<ProbeLine> ProbeHere(const std::string& exe = "ToolBtn.exe");

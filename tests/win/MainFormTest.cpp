@@ -17,6 +17,7 @@
 #include "elements/zkMainForm.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
+#include "tests/Xdotool.h"
 #include "tests/win/Pixels.h"
 #include "tests/win/Stores.h"
 #include "tests/win/Support.h"
@@ -137,6 +138,47 @@ struct MessageSpy {
 };
 
 HWND H(TZKMainForm& f) { return f.Control->Handle(); }
+
+POINT ScreenOf(HWND h, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+std::string Pos(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// The left button held down for real, through the X server, on a small
+// window of its own in the screen's corner that never takes the activation,
+// so that no form of the test sees the press; released at the end.
+class HeldLeftButton {
+public:
+    HeldLeftButton() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "HeldLeftButtonSpot";
+        RegisterClassA(&wc);  // again for each: fails harmlessly
+        spot_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, wc.lpszClassName,
+                                "", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+        PumpUntil([&] { return IsWindowVisible(spot_) != FALSE; });
+        down_ = Xdotool("mousemove 40 30 mousedown 1") && PumpUntil(LeftDown);
+    }
+    ~HeldLeftButton() {
+        Xdotool("mouseup 1");
+        PumpUntil([] { return !LeftDown(); });
+        DestroyWindow(spot_);
+        Pump();
+    }
+    HeldLeftButton(const HeldLeftButton&) = delete;
+    HeldLeftButton& operator=(const HeldLeftButton&) = delete;
+    bool Down() const { return down_; }
+
+private:
+    static bool LeftDown() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+    HWND spot_ = nullptr;
+    bool down_ = false;
+};
 
 
 // ---- the fixture ----
@@ -855,20 +897,29 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
         uint8_t drag = 0;
         UINT press = 0;
         WPARAM keys = 0;
-        int button = 0;  // what onMouseDown gives
+        bool held = false;  // the left button really down
+        int button = 0;     // what onMouseDown gives
         std::vector<int> log;
     };
-    // Only the left button drags; the others go on to onMouseDown alone.
-    const Row rows[] = {{.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
-                         .log = {kDragCommand, kMouseDown}},
-                        {.drag = 0, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = 0,
-                         .log = {kMouseDown}},
-                        {.drag = 1, .press = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .button = 1,
-                         .log = {kMouseDown}},
-                        {.drag = 1, .press = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .button = 2,
-                         .log = {kMouseDown}}};
+    // Only the left button drags, and only while it is down; the others, and
+    // a press whose button is up again, go on to onMouseDown alone.
+    const Row rows[] = {{.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .held = true,
+                         .button = 0, .log = {kDragCommand, kMouseDown}},
+                        {.drag = 0, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .held = true,
+                         .button = 0, .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .held = false,
+                         .button = 0, .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .held = true,
+                         .button = 1, .log = {kMouseDown}},
+                        {.drag = 1, .press = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .held = true,
+                         .button = 2, .log = {kMouseDown}}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press);
+        SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press << " " << r.held);
+        std::unique_ptr<HeldLeftButton> held;
+        if (r.held) {
+            held = std::make_unique<HeldLeftButton>();
+            ASSERT_TRUE(held->Down());
+        }
         probe.log.clear();
         probe.values.clear();
         TZKMainForm& m = MakeMain([&](TZKMainForm& f) { f.DragByClient = r.drag; });
@@ -901,6 +952,8 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
 }
 
 TEST_F(MainFormTest, TheRealSystemDragReturnsBeforeOnMouseDown) {
+    HeldLeftButton held;
+    ASSERT_TRUE(held.Down());
     TZKMainForm& m = MakeMain([](TZKMainForm& f) { f.DragByClient = 1; });
     BindPoint<&Probe::Take>(kMouseDown, m.onMouseDown, &probe);
     bool releaseWaiting = true;
@@ -926,6 +979,44 @@ TEST_F(MainFormTest, TheRealSystemDragReturnsBeforeOnMouseDown) {
     EXPECT_EQ(probe.log, std::vector<int>{kMouseDown});
     EXPECT_FALSE(releaseWaiting) << "the drag loop took the release before onMouseDown fired";
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The press that closes a menu the form owns, held or not, does not drag:
+// Wine loses the release of such a press when it comes quickly, and a move
+// started by it would never end. The next press drags again.
+TEST_F(MainFormTest, ThePressThatClosesTheFormsMenuDoesNotDrag) {
+    TZKMainForm& m = MakeMain([](TZKMainForm& f) { f.DragByClient = 1; });
+    MessageSpy& drag = Watch(*m.Control, WM_SYSCOMMAND, true);  // no modal move loop
+    BindPoint<&Probe::Take>(kMouseDown, m.onMouseDown, &probe);
+    m.Run();
+    Pump();
+    SetForegroundWindow(H(m));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == H(m); }));
+    const POINT menuAt = ScreenOf(H(m), 20, 20), empty = ScreenOf(H(m), 300, 200);
+
+    struct OwnMenu {
+        HMENU h = CreatePopupMenu();
+        ~OwnMenu() { DestroyMenu(h); }
+    } menu;
+    AppendMenuA(menu.h, MF_STRING, 1, "One");
+    AppendMenuA(menu.h, MF_STRING, 2, "Two");
+    bool pressed = false;
+    OneShot press(100, [&] { pressed = Xdotool("mousemove " + Pos(empty) + " mousedown 1"); });
+    OneShot watchdog(5000, [] { EndMenu(); });
+    TrackPopupMenu(menu.h, 0, menuAt.x, menuAt.y, 0, H(m), nullptr);  // until the press
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(watchdog.fired) << "the press did not close the menu";
+    EXPECT_TRUE(PumpUntil([&] { return probe.Count(kMouseDown) == 1; })) << "the form had the press";
+    EXPECT_EQ(drag.Count(), 0);
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    ASSERT_TRUE(PumpUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }));
+
+    Sleep(GetDoubleClickTime() + 50);  // not a double click
+    ASSERT_TRUE(Xdotool("mousedown 1"));
+    EXPECT_TRUE(PumpUntil([&] { return probe.Count(kMouseDown) == 2; }));
+    EXPECT_EQ(drag.Count(), 1);
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    PumpUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
 }
 
 // ---- followers ----
