@@ -59,7 +59,7 @@ struct SeenPanel {
 
 SeenPanel SeePanel() {
     SeenPanel s;
-    const std::vector<ProbeLine> lines = Probe();
+    const std::vector<ProbeLine> lines = ProbeHere();
     size_t at = lines.size();
     for (size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].button && lines[i].Get("class") == "ZKPanel") at = i;
@@ -364,7 +364,7 @@ TEST_F(PanelBench, ClickingEitherButtonChangesNothingElse) {
 
     // "Get checked" still reads the form's "Screen clear", which nobody pressed.
     HWND label = nullptr, getChecked = nullptr;
-    for (const ProbeLine& l : Probe()) {
+    for (const ProbeLine& l : ProbeHere()) {
         if (l.Get("class") == "Static") label = HandleOf(l);
         if (l.Get("class") == "Button" && l.Get("text") == "Get checked") getChecked = HandleOf(l);
     }
