@@ -727,7 +727,7 @@ TEST_F(HintCycle, WithoutItsWindowTheTooltipDrawsNothing) {
 }
 
 // Handle and memory counts over many cycles driven by the control's own
-// messages and the timer's handler. Every eighth cycle shows the tooltip
+// messages and the timer's handler. Every 32nd cycle shows the tooltip
 // (drawing costs milliseconds under Wine), going through every icon kind of
 // our own; the others end before, with their tooltip and icon made.
 TEST_F(HintCycle, TenThousandCyclesLeaveHandlesAndMemoryFlat) {
@@ -735,15 +735,15 @@ TEST_F(HintCycle, TenThousandCyclesLeaveHandlesAndMemoryFlat) {
     const HWND h = a->Handle();
     int n = 0;
     auto cycle = [&] {
-        const bool shows = n % 8 == 0;
-        m.IconKind = static_cast<uint32_t>((shows ? n / 8 : n) % 5);
+        const bool shows = n % 32 == 0;
+        m.IconKind = static_cast<uint32_t>((shows ? n / 32 : n) % 5);
         ++n;
         SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         for (int t = 0; t < (shows ? 11 : 2); ++t) m.HintTick(m.Timer.get());
         SendMessageA(h, WM_MOUSELEAVE, 0, 0);
         Drain();  // as the program's loop would: the window system's own replies go
     };
-    for (int i = 0; i < 50; ++i) cycle();
+    for (int i = 0; i < 160; ++i) cycle();  // every icon kind shown once
     ASSERT_FALSE(HintActive);
     auto live = [] {
         return std::vector<int>{LiveHandles(HandleKind::Gdi), LiveHandles(HandleKind::Icon),
@@ -899,6 +899,46 @@ TEST(HintElements, ALabelAndAPushButtonShowTheirHintsUnderRealMouseInput) {
     button.reset();
     label.reset();
     EXPECT_FALSE(HintActive);
+}
+
+// An element destroyed while its tooltip shows takes its cycle with it:
+// the tooltip hides, its timer stops, and another element's hint comes.
+TEST(HintElements, AnElementDestroyedWhileItsTooltipShowsEndsItsCycle) {
+    PointerTo(kAway);
+    PumpUntil([] { return !HintActive; }, 2000);
+    TZKHintManager& m = *GlobalHintManager;
+    const int32_t delay = m.ShowDelay;
+    m.ShowDelay = 200;
+    auto form = ShownForm("Hinted elements", 100, 100, 400, 200);
+    auto make = [&](int top, const char* hint) {
+        auto e = BuildElement<TZKButton>(form.get(), [&](TZKButton& b) {
+            Place(b, 20, top, 120, 30);
+            b.Caption = hint;
+            b.Hint = hint;
+        });
+        e->AttachHint(nullptr);
+        return e;
+    };
+    auto going = make(20, "Going");
+    auto staying = make(80, "Staying");
+    const int timers = TTimer::Running();
+    ASSERT_TRUE(PointerTo(CentreOf(going->Control->Handle())));
+    ASSERT_TRUE(PumpUntil([&] { return TipVisible() && m.HintControl == going->Control.get(); }, 3000));
+    going.reset();
+    EXPECT_FALSE(TipVisible());
+    EXPECT_FALSE(HintActive);
+    EXPECT_EQ(TTimer::Running(), timers) << "its timer runs on";
+    PumpFor(300);
+    EXPECT_FALSE(TipVisible());
+
+    ASSERT_TRUE(PointerTo(CentreOf(staying->Control->Handle())));
+    EXPECT_TRUE(PumpUntil([&] { return TipVisible() && m.HintControl == staying->Control.get(); }, 3000))
+        << "no cycle for the other element";
+    EXPECT_EQ(m.Tip->TipText, "Staying");
+    ASSERT_TRUE(PointerTo(kAway));
+    EXPECT_TRUE(PumpUntil([] { return !HintActive && !TipVisible(); }, 2000));
+    staying.reset();
+    m.ShowDelay = delay;
 }
 
 }  // namespace
