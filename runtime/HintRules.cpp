@@ -1,5 +1,6 @@
 #include "runtime/HintRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 TTipMeasure TipMeasureText(const std::vector<std::string>& lines) {
@@ -13,20 +14,28 @@ TTipMeasure TipMeasureText(const std::vector<std::string>& lines) {
 }
 
 TTipLayout TipLayout(int lineCount, uint32_t iconKind, int fontSize, int measuredRight,
-                     int measuredBottom) {
+                     int measuredBottom, int bodyHeight) {
     TTipLayout t;
     const bool body = lineCount >= 2;
-    // A single line is as high as two font sizes and a little.
-    t.height = body ? measuredBottom : 2 * fontSize + 3;
+    const int bodyTop = 3 * fontSize - 2;
+    // A single line is as high as two font sizes and a little. The measured
+    // block counts the body in bold from the title's place, while the body
+    // starts lower: high enough for its own lines.
+    t.height = body ? std::max(measuredBottom, bodyTop + bodyHeight + kTipBodyMargin) : 2 * fontSize + 3;
     t.width = measuredRight + (iconKind == hintIconNone && lineCount == 1 ? fontSize + 3 : 5);
     if (body) {
         t.icon = iconKind != hintIconNone;
         t.title = {t.icon ? 32 : fontSize + 3, 5, t.width, t.height};
-        t.body = {fontSize + 3, 3 * fontSize - 2, t.width, t.height};
+        t.body = {fontSize + 3, bodyTop, t.width, t.height};
     } else {
         t.title = {5, 2, t.width, t.height};
     }
     return t;
+}
+
+int32_t SaturatedSum(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
 }
 
 TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight) {

@@ -36,8 +36,9 @@ struct TTipMeasure {
 TTipMeasure TipMeasureText(const std::vector<std::string>& lines);
 
 // Where everything goes, from the measured extent of TipMeasureText's text
-// (measuredRight, measuredBottom). fontSize is the font's point size, used
-// as a number of pixels.
+// (measuredRight, measuredBottom) and, with a body, the body lines' own
+// height in regular weight. fontSize is the font's point size, used as a
+// number of pixels.
 struct TTipLayout {
     int width = 0, height = 0;
     TTipRect title;        // the first line's rectangle: bold with a body, else regular
@@ -46,7 +47,12 @@ struct TTipLayout {
     int iconX = 5, iconY = 5;
 };
 TTipLayout TipLayout(int lineCount, uint32_t iconKind, int fontSize, int measuredRight,
-                     int measuredBottom);
+                     int measuredBottom, int bodyHeight = 0);
+// Rows kept free below the body's last line, inside the frame.
+constexpr int kTipBodyMargin = 3;
+
+// a + b, held at the ends of int32's range.
+int32_t SaturatedSum(int32_t a, int32_t b);
 
 // A hint without lines shows no tooltip: it has no first line to draw.
 inline bool TipShows(int lineCount) { return lineCount > 0; }

@@ -37,18 +37,21 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-void LoadIconKind(TIcon& icon, uint32_t kind) {
+// The kinds of our own icons load into the tooltip's icon object; a
+// handle kind is the caller's icon and is only drawn.
+HICON LoadIconKind(TIcon& icon, uint32_t kind) {
     TMemoryStream* stream = nullptr;
     switch (kind) {
-    case hintIconNone: return;
+    case hintIconNone: return nullptr;
     case hintIconError: stream = &ErrorIcon; break;
     case hintIconShield: stream = &ShieldIcon; break;
     case hintIconWarning: stream = &WarningIcon; break;
     case hintIconInfo: stream = &InfoIcon; break;
-    default: icon.SetHandle(reinterpret_cast<HICON>(static_cast<uintptr_t>(kind))); return;
+    default: return reinterpret_cast<HICON>(static_cast<uintptr_t>(kind));
     }
     stream->Seek(0, TMemoryStream::soBeginning);
     icon.LoadFromStream(*stream);
+    return icon.Handle();
 }
 
 }  // namespace
@@ -56,7 +59,8 @@ void LoadIconKind(TIcon& icon, uint32_t kind) {
 TForm* HintFormIfMade() { return HintFormOwner().get(); }
 
 TForm& HintForm() {
-    if (!HintFormOwner()) HintFormOwner() = MakeHintForm();
+    // Made again when its window went; without a window it stays empty.
+    if (!HintFormOwner() || !HintFormOwner()->Handle()) HintFormOwner() = MakeHintForm();
     return *HintFormOwner();
 }
 
@@ -87,7 +91,7 @@ TToolTipsEx::TToolTipsEx(TControl* control, uint32_t iconKind, const std::string
       TipControl(control),
       IconKind(static_cast<uint8_t>(iconKind > hintIconInfo ? hintIconHandle : iconKind)),
       TipFont(font) {
-    LoadIconKind(TipIcon, iconKind);
+    ShownIcon = LoadIconKind(TipIcon, iconKind);
 }
 
 int TToolTipsEx::LineCount() const { return static_cast<int>(LinesOf(TipText).size()); }
@@ -105,6 +109,9 @@ void TToolTipsEx::Measure(TCanvas& canvas, TRect& r, const std::string& text) {
 void TToolTipsEx::Render() {
     const std::vector<std::string> lines = LinesOf(TipText);
     if (!TipShows(static_cast<int>(lines.size()))) return;
+    // Without its window there is nowhere to draw: not the screen.
+    const HWND form = HintForm().Handle();
+    if (!form) return;
     TScreenBitmap bitmap;
     NewFilledBitmap(bitmap, 10, 10, 0xFFFFFF);
     TCanvas& canvas = bitmap.Canvas();
@@ -117,7 +124,21 @@ void TToolTipsEx::Render() {
 
     TRect r;
     Measure(canvas, r, TipText);
-    const TTipLayout t = TipLayout(static_cast<int>(lines.size()), IconKind, TipFont.Size, r.right, r.bottom);
+    std::string rest;
+    for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\r\n";
+    int bodyHeight = 0;
+    if (body) {
+        // The body's lines in their own, regular weight: the height makes room for them.
+        TFontSpec regular = font;
+        regular.style = 0;
+        canvas.SetFont(regular);
+        TRect b{0, 0, 1000, 1000};
+        canvas.DrawText(rest, b, DT_CALCRECT);
+        bodyHeight = b.bottom;
+        canvas.SetFont(font);
+    }
+    const TTipLayout t =
+        TipLayout(static_cast<int>(lines.size()), IconKind, TipFont.Size, r.right, r.bottom, bodyHeight);
     Bounds = {0, 0, t.width, t.height};
     bitmap.SetSize(t.width, t.height);
     TipWidth = t.width;
@@ -128,19 +149,16 @@ void TToolTipsEx::Render() {
     canvas.SetPenColor(BorderColor);
     canvas.Rectangle(Bounds);
     if (t.icon)
-        DrawIconEx(canvas.Handle(), t.iconX, t.iconY, TipIcon.Handle(), 16, 16, 1, nullptr, DI_NORMAL);
+        DrawIconEx(canvas.Handle(), t.iconX, t.iconY, ShownIcon, 16, 16, 1, nullptr, DI_NORMAL);
     TRect title = Rect(t.title);
     canvas.DrawText(lines[0], title, 0);
     if (body) {
         font.style = 0;
         canvas.SetFont(font);
-        std::string rest;
-        for (size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\r\n";
         TRect b = Rect(t.body);
         canvas.DrawText(rest, b, 0);
     }
 
-    HWND form = HintForm().Handle();
     HDC dc = GetDC(form);
     bitmap.Draw(dc, 0, 0);
     ReleaseDC(form, dc);
@@ -176,13 +194,8 @@ TZKHintManager::TZKHintManager() {
 }
 
 TZKHintManager::~TZKHintManager() {
-    // A cycle still running hooks a control that lives (RemoveHint ends the
-    // cycle of one that goes): it gets its own handlers back.
-    if (HintControl && HintActive) {
-        HintControl->onMouseLeave = SavedMouseLeave;
-        HintControl->onMouseDown = SavedMouseDown;
-        EndCycle();
-    }
+    // A cycle still running hooks a control that lives: it gets its own handlers back.
+    if (hooked_) EndCycle();
 }
 
 void TZKHintManager::SetDefaults() {
@@ -250,6 +263,7 @@ bool TZKHintManager::TestMouseOver(TControl* control) {
     SavedMouseDown = control->onMouseDown;
     control->onMouseDown = TMouseSlot::Of<&TZKHintManager::HintMouseDown>(this);
     HintActive = true;
+    hooked_ = true;
     StartHint(control);
     return true;
 }
@@ -264,11 +278,12 @@ void TZKHintManager::HintMouseLeave(TControl* sender) {
     sender->onMouseDown = SavedMouseDown;
     StopHint();
     HintActive = false;
+    hooked_ = false;
     if (sender->onMouseLeave) sender->onMouseLeave(sender);
 }
 
 void TZKHintManager::HintTick(TTimer*) {
-    Elapsed += kTick;
+    Elapsed = SaturatedSum(Elapsed, static_cast<int32_t>(kTick));
     if (Elapsed > ShowDelay && !Shown && Tip) {
         // The first pass sizes the tooltip for its place; the second paints
         // the shown window. A hint emptied by ChangeHint has nothing to show.
@@ -279,18 +294,26 @@ void TZKHintManager::HintTick(TTimer*) {
         }
         Shown = 1;
     }
-    if (Elapsed > ShowDelay + ShowTime) {
+    if (Elapsed > SaturatedSum(ShowDelay, ShowTime)) {
         Timer->SetEnabled(false);
         StopHint();
     }
 }
 
-// The control of the cycle goes: its hooks go with it, and the next control
-// the mouse comes over starts a cycle of its own.
+// The control of the cycle is no longer hinted: it gets its own handlers
+// back (it still lives: its element removes the hint before freeing it), and
+// the next control the mouse comes over starts a cycle of its own.
 void TZKHintManager::EndCycle() {
+    if (hooked_ && HintControl) {
+        HintControl->onMouseLeave = SavedMouseLeave;
+        HintControl->onMouseDown = SavedMouseDown;
+        HintActive = false;
+    }
+    hooked_ = false;
+    SavedMouseLeave = {};
+    SavedMouseDown = {};
     StopHint();
     Timer.reset();
     Tip.reset();
     HintControl = nullptr;
-    HintActive = false;
 }

@@ -39,7 +39,8 @@ public:
     std::string TipText;  // lines separated by CR LF
     TControl* TipControl = nullptr;
     TRect Bounds;         // after Render: (0, 0, width, height)
-    TIcon TipIcon;
+    TIcon TipIcon;        // our own icons; a handle kind's icon stays the caller's
+    HICON ShownIcon = nullptr;  // what is drawn: TipIcon's, or the caller's, borrowed
     uint8_t IconKind = hintIconNone;  // hintIcon...; the constructor stores handles as hintIconHandle
     TFontRec TipFont;
     int32_t TipWidth = 0, TipHeight = 0;
@@ -89,6 +90,7 @@ public:
 
 private:
     void EndCycle();
+    bool hooked_ = false;  // this manager's handlers stand in HintControl's
 };
 
 // The tooltip window, made when a tooltip is first drawn; null until then.

@@ -472,7 +472,7 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_MBUTTONDBLCLK: return OnMouseButton(onDblClick, E::mbMiddle, wp, lp);
     case WM_MOUSEMOVE: return OnMouseMove(wp, lp);
     case WM_MOUSEWHEEL: return OnMouseWheel(wp, lp);
-    case WM_MOUSELEAVE: return OnMouseLeave();
+    case WM_MOUSELEAVE: return OnMouseLeave(lp);
     case WM_KEYDOWN: return OnKey(onKeyDown, wp);
     case WM_KEYUP: return OnKey(onKeyUp, wp);
     case WM_CHAR: return OnKey(onChar, wp);
@@ -525,11 +525,26 @@ bool TControl::OnMouseMove(WPARAM wp, LPARAM lp) {
 }
 
 void TControl::NoteMouseEntry() {
-    // The platform tells us when the mouse leaves.
     mouseInside_ = true;
+    if (++entries_ == 0) entries_ = 1;  // 0 marks the platform's own leaves
+    TrackLeave();
+    if (onMouseEnter) onMouseEnter(this);
+}
+
+bool TControl::LeaveTracked() const {
+    TRACKMOUSEEVENT t{sizeof t, TME_QUERY, nullptr, 0};
+    return TrackMouseEvent(&t) && t.hwndTrack == Handle() && (t.dwFlags & TME_LEAVE);
+}
+
+// The platform tells us when the mouse leaves. When it is no longer over us
+// at the call, Windows posts the leave at once and tracks nothing; Wine
+// tracks nothing and posts nothing, so the leave is posted here. A second
+// leave finds the mouse outside already and is dropped, as is one of ours
+// that was meant for an earlier entry.
+void TControl::TrackLeave() {
     TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, Handle(), 0};
     TrackMouseEvent(&t);
-    if (onMouseEnter) onMouseEnter(this);
+    if (!LeaveTracked()) PostMessageA(Handle(), WM_MOUSELEAVE, 0, static_cast<LPARAM>(entries_));
 }
 
 void TControl::TestMouseOver() {
@@ -551,7 +566,9 @@ bool TControl::OnMouseWheel(WPARAM wp, LPARAM lp) {
     return FireMouse(onMouseWheel, e);
 }
 
-bool TControl::OnMouseLeave() {
+bool TControl::OnMouseLeave(LPARAM lp) {
+    // Stale: the mouse is not inside for us; the window's own handling still runs.
+    if (!mouseInside_ || (lp != 0 && static_cast<uint32_t>(lp) != entries_)) return false;
     mouseInside_ = false;
     if (onMouseLeave) onMouseLeave(this);
     return false;

@@ -244,9 +244,11 @@ private:
     bool OnMouseButton(const TMouseSlot& slot, uint8_t button, WPARAM wp, LPARAM lp);
     bool OnMouseMove(WPARAM wp, LPARAM lp);
     bool OnMouseWheel(WPARAM wp, LPARAM lp);
-    bool OnMouseLeave();
+    bool OnMouseLeave(LPARAM lp);
     void TestMouseOver();
     void NoteMouseEntry();
+    bool LeaveTracked() const;  // the platform will tell us when the mouse leaves
+    void TrackLeave();
     bool OnKey(const TKeySlot& slot, WPARAM key);
     bool OnDestroy();
     bool OnSize();
@@ -281,6 +283,7 @@ private:
     HCURSOR cursor_ = nullptr;     // shown over the client area; null: the class's
     int tabOrder_ = 0;             // the place in the form's Tab sequence
     bool mouseInside_ = false;     // between the first move over it and WM_MOUSELEAVE
+    uint32_t entries_ = 0;         // the mouse's entries so far; our own leaves carry theirs
     bool painted_ = false;         // WM_PAINT came since the window last showed
     bool aligning_ = false;        // Realign is placing the children
     int alignHeld_ = 0;            // open AlignBatches

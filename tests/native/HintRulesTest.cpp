@@ -12,6 +12,7 @@ TEST(TipLayout, SizeAndTextPlacesByLinesAndIcon) {
         int lines;
         uint32_t icon;
         int measuredRight, measuredBottom;
+        int bodyHeight = 0;  // the body's lines in regular weight
         int width, height;
         TTipRect title, body;
         bool iconShown;
@@ -34,13 +35,25 @@ TEST(TipLayout, SizeAndTextPlacesByLinesAndIcon) {
          .lines = 3, .icon = hintIconInfo, .measuredRight = 100, .measuredBottom = 39,
          .width = 105, .height = 39, .title = {32, 5, 105, 39}, .body = {11, 22, 105, 39},
          .iconShown = true},
+        {.what = "a body line of 13 from 22: 3 rows below it, more than the measured block",
+         .lines = 2, .icon = hintIconNone, .measuredRight = 80, .measuredBottom = 26, .bodyHeight = 13,
+         .width = 85, .height = 38, .title = {11, 5, 85, 38}, .body = {11, 22, 85, 38},
+         .iconShown = false},
+        {.what = "four body lines with an icon",
+         .lines = 5, .icon = hintIconShield, .measuredRight = 90, .measuredBottom = 65, .bodyHeight = 52,
+         .width = 95, .height = 77, .title = {32, 5, 95, 77}, .body = {11, 22, 95, 77},
+         .iconShown = true},
+        {.what = "a title wrapped higher than the body needs keeps the measured height",
+         .lines = 2, .icon = hintIconNone, .measuredRight = 990, .measuredBottom = 52, .bodyHeight = 13,
+         .width = 995, .height = 52, .title = {11, 5, 995, 52}, .body = {11, 22, 995, 52},
+         .iconShown = false},
         {.what = "an icon handle as the kind shows like an icon",
          .lines = 2, .icon = 0x1234, .measuredRight = 80, .measuredBottom = 26,
          .width = 85, .height = 26, .title = {32, 5, 85, 26}, .body = {11, 22, 85, 26},
          .iconShown = true},
     };
     for (const Case& c : cases) {
-        const TTipLayout t = TipLayout(c.lines, c.icon, 8, c.measuredRight, c.measuredBottom);
+        const TTipLayout t = TipLayout(c.lines, c.icon, 8, c.measuredRight, c.measuredBottom, c.bodyHeight);
         EXPECT_EQ(t.width, c.width) << c.what;
         EXPECT_EQ(t.height, c.height) << c.what;
         EXPECT_EQ(t.title, c.title) << c.what;
@@ -56,10 +69,25 @@ TEST(TipLayout, SizeAndTextPlacesByLinesAndIcon) {
 }
 
 TEST(TipLayout, TheBodyFollowsTheFontSize) {
-    const TTipLayout t = TipLayout(2, hintIconNone, 10, 50, 30);
-    EXPECT_EQ(t.title, (TTipRect{13, 5, 55, 30}));
-    EXPECT_EQ(t.body, (TTipRect{13, 28, 55, 30}));
+    const TTipLayout t = TipLayout(2, hintIconNone, 10, 50, 30, 16);
+    EXPECT_EQ(t.height, 28 + 16 + 3);
+    EXPECT_EQ(t.title, (TTipRect{13, 5, 55, 47}));
+    EXPECT_EQ(t.body, (TTipRect{13, 28, 55, 47}));
     EXPECT_EQ(TipLayout(1, hintIconNone, 10, 50, 16).height, 23);
+}
+
+TEST(SaturatedSum, HeldAtTheEndsOfTheRange) {
+    const struct {
+        int32_t a, b, sum;
+    } cases[] = {
+        {1000, 5000, 6000},
+        {1000, INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MAX - 50, 100, INT32_MAX},
+        {-1000, INT32_MIN, INT32_MIN},
+        {INT32_MAX, INT32_MIN, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaturatedSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(TipMeasure, TitleAndBodyAreMeasuredWrappedBehindFiveAs) {

@@ -5,6 +5,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ SIZE Measured(const TFontRec& rec, const std::string& text, UINT flags, bool bol
     RECT r{0, 0, 1000, 1000};
     DrawTextA(m.dc(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | flags);
     return {r.right, r.bottom};
+}
+
+// A tooltip with a title and a body: as high as the bold block measured,
+// or as the body's lines from y = 22 with 3 rows below them, if that is more.
+int TitledHeight(const TFontRec& rec, const std::string& block, const std::string& body) {
+    return std::max<int>(Measured(rec, block, DT_WORDBREAK, true).cy, 22 + Measured(rec, body, 0).cy + 3);
 }
 
 bool Dark(uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60; }
@@ -115,6 +122,55 @@ TControl::CreateArgs ChildAt(int x, int y, int w, int h) {
 }
 
 void CountPress(void* count, TControl*, TMouseEvent&) { ++*static_cast<int*>(count); }
+void CountLeave(void* count, TControl*) { ++*static_cast<int*>(count); }
+
+// What a control's own mouse handlers were called with.
+struct OwnHandlers {
+    int presses = 0, leaves = 0;
+    TControl* pressedBy = nullptr;
+    TControl* leftBy = nullptr;
+    TMouseEvent press;
+    static void Press(void* self, TControl* sender, TMouseEvent& e) {
+        auto* o = static_cast<OwnHandlers*>(self);
+        ++o->presses;
+        o->pressedBy = sender;
+        o->press = e;
+    }
+    static void Leave(void* self, TControl* sender) {
+        auto* o = static_cast<OwnHandlers*>(self);
+        ++o->leaves;
+        o->leftBy = sender;
+    }
+    TMouseSlot PressSlot() { return TMouseSlot::Raw(&Press, this); }
+    TNotifySlot LeaveSlot() { return TNotifySlot::Raw(&Leave, this); }
+    void On(TControl& c) {
+        c.onMouseDown = PressSlot();
+        c.onMouseLeave = LeaveSlot();
+    }
+};
+
+// A 16 x 16 icon of one opaque colour (0xRRGGBB), the caller's to destroy.
+HICON SolidIcon(uint32_t rgb) {
+    BITMAPV5HEADER h{};
+    h.bV5Size = sizeof h;
+    h.bV5Width = 16;
+    h.bV5Height = -16;
+    h.bV5Planes = 1;
+    h.bV5BitCount = 32;
+    h.bV5Compression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    for (int i = 0; i < 256; ++i) static_cast<uint32_t*>(bits)[i] = 0xFF000000u | rgb;
+    const uint16_t clear[16] = {};
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, clear);
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    return icon;
+}
 
 // A shown form with two of our own controls side by side and a manager of
 // its own with the defaults; the pointer starts off the form.
@@ -259,15 +315,18 @@ TEST_F(HintCycle, MovingStraightToAnotherControlStartsItsOwnCycle) {
     ASSERT_TRUE(Hover(*a));
     ASSERT_TRUE(PumpUntil(TipVisible, 2000));
     // The second control's cycle starts with its first mouse message after
-    // the first control's leave: the pointer keeps moving over it.
+    // the first control's leave: the pointer keeps moving over it, for as
+    // long as a slow machine may need.
     POINT p = CentreOf(b->Handle());
     bool started = false;
-    for (int i = 0; i < 20 && !started; ++i) {
+    const DWORD start = GetTickCount();
+    for (int i = 0; !started && GetTickCount() - start < 8000; ++i) {
         p.x += (i % 2) ? 1 : -1;
         PointerTo(p);
         started = PumpUntil([&] { return m.HintControl == b.get() && HintActive; }, 100);
     }
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(started) << (m.HintControl == a.get() && HintActive ? "the first control never left" : "");
+    EXPECT_EQ(a->onMouseDown, TMouseSlot()) << "the first control's handlers are not back";
     EXPECT_EQ(m.Tip->TipText, "Second control");
     ASSERT_TRUE(PumpUntil([&] { return TipVisible() && m.Shown; }, 2000));
     const RECT r = TipRect(), c = WindowRectOf(*b);
@@ -299,7 +358,7 @@ TEST_F(HintCycle, ABarAlwaysBreaksALineAndTheBodyComesBelowABoldTitle) {
     const SIZE block = Measured(m.HintFont, "AAAAATitle\r\nBody text\r\n", DT_WORDBREAK, true);
     const RECT r = TipRect();
     EXPECT_EQ(r.right - r.left, block.cx + 5);
-    EXPECT_EQ(r.bottom - r.top, block.cy);
+    EXPECT_EQ(r.bottom - r.top, TitledHeight(m.HintFont, "AAAAATitle\r\nBody text\r\n", "Body text\r\n"));
     // The bold title from (11, 5), the body from (11, 22).
     const Shot s = TipShot();
     EXPECT_EQ(s.DarkIn(0, 0, 11, s.h), 0);
@@ -373,18 +432,318 @@ TEST_F(HintCycle, NearTheRightEdgeAndTheBottomTheTooltipStaysOnTheScreen) {
     EXPECT_EQ(r.bottom, c.top - 2);
 }
 
+// The pointer has left a control when it handles its first mouse message
+// (a fast user, or the window system's late echoes): Windows then leaves it
+// at once, and so must we, or its hooks and HintActive stay and no other
+// control ever gets a hint.
+TEST_F(HintCycle, AControlFirstReachedAfterThePointerLeftItStillGetsItsLeave) {
+    m.ShowDelay = 200;
+    m.AddHint(a.get(), "First control");
+    m.AddHint(b.get(), "Second control");
+    OwnHandlers own;
+    own.On(*a);
+    ASSERT_TRUE(CursorAt(kAway));
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(HintActive);
+    ASSERT_EQ(m.HintControl, a.get());
+    EXPECT_TRUE(PumpUntil([] { return !HintActive; }, 2000)) << "no leave ever came";
+    PumpFor(100);
+    EXPECT_EQ(own.leaves, 1) << "the leave reached the control's handler other than once";
+    EXPECT_EQ(own.leftBy, a.get());
+    EXPECT_EQ(a->onMouseLeave, own.LeaveSlot());
+    EXPECT_FALSE(a->MouseInside());
+    EXPECT_TRUE(Hover(*b)) << "the second control's cycle never started";
+}
+
+// A leave that comes while the control does not have the mouse inside is
+// stale: its handler does not run for it, and one posted for an earlier
+// entry does not end a later one.
+TEST_F(HintCycle, AStaleLeaveDoesNotReachTheControlsHandler) {
+    int leaves = 0;
+    a->onMouseLeave = TNotifySlot::Raw(&CountLeave, &leaves);
+    SendMessageA(a->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(leaves, 0) << "a leave without an entry";
+
+    // An entry with the pointer away leaves at once; the platform's own
+    // leave and ours reach the handler once.
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(a->MouseInside());
+    SendMessageA(a->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(leaves, 1);
+    // The pointer comes over it and it enters again before that leave of
+    // ours is handled: the leave was for the first entry.
+    const POINT in = CentreOf(a->Handle());
+    SetCursorPos(in.x, in.y);
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 20));
+    Drain();
+    EXPECT_EQ(leaves, 1) << "the first entry's leave ended the second";
+    EXPECT_TRUE(a->MouseInside());
+    ASSERT_TRUE(PointerTo(kAway));
+    EXPECT_TRUE(PumpUntil([&] { return leaves == 2; }, 2000)) << "no leave for the second entry";
+    a->onMouseLeave = {};
+}
+
+// After the leave the control's own handlers are back and have run with
+// what the control reported: the press with its button and point, the
+// leave with the control as sender.
+TEST_F(HintCycle, TheSavedHandlersGetTheControlTheButtonAndThePoint) {
+    m.AddHint(a.get(), "Test hint");
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM keys;
+        uint8_t button;
+        int16_t x, y;
+    } cases[] = {
+        {.name = "left", .message = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .button = TMouseEvent::mbLeft, .x = 7, .y = 9},
+        {.name = "right", .message = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .button = TMouseEvent::mbRight, .x = 93, .y = 3},
+        {.name = "middle", .message = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .button = TMouseEvent::mbMiddle, .x = 41, .y = 37},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnHandlers own;
+        own.On(*a);
+        ASSERT_TRUE(Hover(*a));
+        SendMessageA(a->Handle(), c.message, c.keys, MAKELPARAM(c.x, c.y));
+        SendMessageA(a->Handle(), c.message + 1, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(own.presses, 1);
+        EXPECT_EQ(own.pressedBy, a.get());
+        EXPECT_EQ(own.press.button, c.button);
+        EXPECT_EQ(own.press.x, c.x);
+        EXPECT_EQ(own.press.y, c.y);
+        EXPECT_EQ(own.press.keys & 0xFFFF, c.keys);
+        ASSERT_TRUE(Leave());
+        EXPECT_EQ(own.leaves, 1);
+        EXPECT_EQ(own.leftBy, a.get());
+        EXPECT_EQ(a->onMouseDown, own.PressSlot());
+        EXPECT_EQ(a->onMouseLeave, own.LeaveSlot());
+    }
+    a->onMouseDown = {};
+    a->onMouseLeave = {};
+}
+
+// RemoveHint of a control during its cycle, as its element does before
+// freeing it: the cycle ends there, the control has its own handlers back,
+// and a later registration and leave do not find the manager's hooks saved.
+TEST_F(HintCycle, RemovingTheHintOfTheCyclesControlEndsTheCycle) {
+    m.ShowDelay = 200;
+    m.AddHint(a.get(), "First control");
+    m.AddHint(b.get(), "Second control");
+    OwnHandlers own;
+    own.On(*a);
+    const int timers = TTimer::Running();
+    ASSERT_TRUE(Hover(*a));
+    ASSERT_TRUE(PumpUntil(TipVisible, 2000));
+    m.RemoveHint(a.get());
+    EXPECT_FALSE(HintActive);
+    EXPECT_FALSE(TipVisible());
+    EXPECT_EQ(TTimer::Running(), timers) << "its timer runs on";
+    EXPECT_EQ(a->onMouseDown, own.PressSlot()) << "the manager's press hook stays";
+    EXPECT_EQ(a->onMouseLeave, own.LeaveSlot()) << "the manager's leave hook stays";
+    PumpFor(300);
+    EXPECT_FALSE(TipVisible());
+
+    // Registered again: its next cycle and leave chain to its own handlers.
+    m.AddHint(a.get(), "Again");
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 20));
+    ASSERT_TRUE(HintActive);
+    EXPECT_EQ(m.Tip->TipText, "Again");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(own.leaves, 1);
+    EXPECT_EQ(a->onMouseLeave, own.LeaveSlot());
+    EXPECT_TRUE(Hover(*b));
+    a->onMouseDown = {};
+    a->onMouseLeave = {};
+}
+
+// Each icon kind shows its own picture: a few pixels of each, opaque in
+// its image, tell it from the others (points in the icon, from (5, 5)).
+TEST_F(HintCycle, EachIconKindShowsItsOwnIcon) {
+    m.ShowDelay = 200;
+    m.AddHint(a.get(), "Title|Body text");
+    struct Spot {
+        int x, y;
+        uint32_t rgb;
+    };
+    const struct {
+        const char* name;
+        uint32_t kind;
+        std::vector<Spot> spots;
+    } cases[] = {
+        {.name = "error: red disc, white X", .kind = hintIconError,
+         .spots = {{8, 2, 0xE02424}, {7, 7, 0xFFFFFF}, {4, 4, 0xF8CBCB}}},
+        {.name = "shield: quartered blue and yellow", .kind = hintIconShield,
+         .spots = {{4, 4, 0x1F5FD6}, {11, 4, 0xFFD21F}, {4, 10, 0xFFD21F}, {7, 7, 0x1F5FD6}}},
+        {.name = "warning: yellow triangle, black !", .kind = hintIconWarning,
+         .spots = {{4, 12, 0xFFD21F}, {7, 7, 0x1A1503}, {7, 14, 0xA07800}}},
+        {.name = "info: light-blue bubble, dark-blue i", .kind = hintIconInfo,
+         .spots = {{4, 5, 0x9FD4FF}, {7, 7, 0x0B3A82}, {4, 4, 0x9FD4FF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.IconKind = c.kind;
+        ASSERT_TRUE(Hover(*a));
+        ASSERT_TRUE(PumpUntil(TipVisible, 2000));
+        const Shot s = TipShot();
+        for (const Spot& p : c.spots)
+            EXPECT_EQ(s.At(5 + p.x, 5 + p.y), p.rgb) << std::hex << "at (" << p.x << ", " << p.y << ")";
+        ASSERT_TRUE(Leave());
+    }
+}
+
+// An icon handle as the kind is the caller's: every cycle draws it and none
+// destroys it.
+TEST_F(HintCycle, AnIconHandleStaysTheCallersOverCycles) {
+    m.ShowDelay = 200;
+    m.AddHint(a.get(), "Title|Body text");
+    const HICON icon = SolidIcon(0x20C040);
+    ASSERT_NE(icon, nullptr);
+    m.IconKind = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(icon));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(Hover(*a));
+        ASSERT_TRUE(PumpUntil(TipVisible, 2000));
+        EXPECT_TRUE(IconAlive(icon)) << "an earlier tooltip destroyed it";
+        const Shot s = TipShot();
+        EXPECT_EQ(s.At(5, 5), 0x20C040u);
+        EXPECT_EQ(s.At(5 + 15, 5 + 15), 0x20C040u);
+        EXPECT_NE(s.At(5 + 16, 5 + 8), 0x20C040u);
+        ASSERT_TRUE(Leave());
+    }
+    m.RemoveHint(a.get());  // the last tooltip goes too
+    EXPECT_TRUE(IconAlive(icon));
+    EXPECT_TRUE(DestroyIcon(icon));
+}
+
+// With a title the body starts at 3 x size - 2, lower than the bold block
+// that was measured: the tooltip is high enough for every body line whole.
+TEST_F(HintCycle, EveryBodyLineShowsWholeBelowTheTitle) {
+    m.ShowDelay = 200;
+    const struct {
+        const char* name;
+        const char* hint;
+        const char* body;  // as drawn
+    } cases[] = {
+        {.name = "one body line", .hint = "Title|gjpqy Body", .body = "gjpqy Body\r\n"},
+        {.name = "three body lines", .hint = "Title|First line|Second line|Jumpy gjpqy", .body = "First line\r\nSecond line\r\nJumpy gjpqy\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m.Hints.Count())
+            m.ChangeHint(a.get(), c.hint);
+        else
+            m.AddHint(a.get(), c.hint);
+        ASSERT_TRUE(Hover(*a));
+        ASSERT_TRUE(PumpUntil(TipVisible, 2000));
+        const Shot s = TipShot();
+        // The body alone, on the same background at the same place.
+        TFontSpec spec;
+        ApplyFontRec(m.HintFont, spec);
+        const int tall = 200;
+        MemDc ref(s.w, tall, GetSysColor(COLOR_INFOBK));
+        FontOwner f(CreateFontFromSpec(spec));
+        {
+            DcSelect sel(ref.dc(), f.Get());
+            SetBkMode(ref.dc(), TRANSPARENT);
+            SetTextColor(ref.dc(), 0);
+            RECT r{11, 22, s.w, tall};
+            DrawTextA(ref.dc(), c.body, -1, &r, 0);
+        }
+        int lowest = 0, inRef = 0;
+        for (int y = 22; y < tall; ++y)
+            for (int x = 11; x < s.w - 1; ++x)
+                if (Dark(ref.At(x, y))) {
+                    lowest = y;
+                    ++inRef;
+                }
+        ASSERT_GT(inRef, 0);
+        EXPECT_LT(lowest, s.h - 1) << "the body's last line runs into the frame or beyond";
+        EXPECT_EQ(s.DarkIn(11, 22, s.w, s.h), inRef) << "the body shows cut";
+        EXPECT_EQ(s.DarkIn(0, lowest + 1, s.w, s.h), 0);
+        ASSERT_TRUE(Leave());
+    }
+}
+
+// Tooltip times near the end of int32: the sum of delay and show time is
+// held there, not wrapped to a time long past.
+TEST_F(HintCycle, AVeryLongShowTimeKeepsTheTooltipUp) {
+    m.ShowTime = INT32_MAX;
+    m.AddHint(a.get(), "Test hint");
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(HintActive);
+    for (int t = 0; t < 11; ++t) m.HintTick(m.Timer.get());
+    EXPECT_TRUE(m.Shown);
+    for (int t = 0; t < 100; ++t) m.HintTick(m.Timer.get());
+    EXPECT_TRUE(TipVisible()) << "gone after " << m.Elapsed << " ms";
+    EXPECT_TRUE(m.Timer->Enabled());
+    m.Elapsed = INT32_MAX - 50;
+    m.HintTick(m.Timer.get());
+    EXPECT_EQ(m.Elapsed, INT32_MAX);
+    EXPECT_TRUE(TipVisible());
+    SendMessageA(a->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(TipVisible());
+    Drain();
+}
+
+HHOOK g_noWindows = nullptr;
+LRESULT CALLBACK NoWindows(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_CREATEWND) return 1;  // refused
+    return CallNextHookEx(g_noWindows, code, wp, lp);
+}
+
+// A tooltip window that cannot be made: nothing is drawn, not even on the
+// screen.
+TEST_F(HintCycle, WithoutItsWindowTheTooltipDrawsNothing) {
+    m.AddHint(a.get(), "Test hint");
+    auto corner = ShownForm("", 0, 0, 200, 80);
+    corner->SetStyles(WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    corner->SetColor(0x20C040);
+    corner->SetBounds(0, 0, 200, 80);
+    corner->Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return corner->Painted(); }));
+    PumpFor(100);
+    const std::vector<uint32_t> before = ScreenRect({0, 0, 200, 80});
+    ASSERT_EQ(before[10 * 200 + 10], 0x40C020u) << std::hex << before[10 * 200 + 10];
+
+    DestroyWindow(HintForm().Handle());  // gone, and not to be made again for now
+    SendMessageA(a->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    g_noWindows = SetWindowsHookExA(WH_CBT, NoWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_noWindows, nullptr);
+    for (int t = 0; t < 11; ++t) m.HintTick(m.Timer.get());
+    UnhookWindowsHookEx(g_noWindows);
+    g_noWindows = nullptr;
+    EXPECT_TRUE(m.Shown);
+    GdiFlush();
+    PumpFor(50);
+    EXPECT_EQ(ScreenRect({0, 0, 200, 80}), before) << "drawn on the screen";
+    SendMessageA(a->Handle(), WM_MOUSELEAVE, 0, 0);
+    Drain();
+    corner.reset();
+
+    // Its window is made again with the next tooltip.
+    m.ShowDelay = 200;
+    ASSERT_TRUE(Hover(*a));
+    EXPECT_TRUE(PumpUntil(TipVisible, 3000));
+}
+
 // Handle and memory counts over many cycles driven by the control's own
-// messages and the timer's handler.
+// messages and the timer's handler. Every 32nd cycle shows the tooltip
+// (drawing costs milliseconds under Wine), going through every icon kind of
+// our own; the others end before, with their tooltip and icon made.
 TEST_F(HintCycle, TenThousandCyclesLeaveHandlesAndMemoryFlat) {
     m.AddHint(a.get(), "Title|Body");
     const HWND h = a->Handle();
+    int n = 0;
     auto cycle = [&] {
+        const bool shows = n % 32 == 0;
+        m.IconKind = static_cast<uint32_t>((shows ? n / 32 : n) % 5);
+        ++n;
         SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-        for (int t = 0; t < 11; ++t) m.HintTick(m.Timer.get());
+        for (int t = 0; t < (shows ? 11 : 2); ++t) m.HintTick(m.Timer.get());
         SendMessageA(h, WM_MOUSELEAVE, 0, 0);
         Drain();  // as the program's loop would: the window system's own replies go
     };
-    for (int i = 0; i < 50; ++i) cycle();
+    for (int i = 0; i < 160; ++i) cycle();  // every icon kind shown once
     ASSERT_FALSE(HintActive);
     auto live = [] {
         return std::vector<int>{LiveHandles(HandleKind::Gdi), LiveHandles(HandleKind::Icon),
@@ -509,7 +868,7 @@ TEST(HintElements, ALabelAndAPushButtonShowTheirHintsUnderRealMouseInput) {
     } cases[] = {
         {.name = "label", .element = label.get(), .text = "Label hint", .height = 19},
         {.name = "button", .element = button.get(), .text = "Button\r\nwith a body",
-         .height = Measured(GlobalHintManager->HintFont, "AAAAAButton\r\nwith a body\r\n", DT_WORDBREAK, true).cy},
+         .height = TitledHeight(GlobalHintManager->HintFont, "AAAAAButton\r\nwith a body\r\n", "with a body\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,6 +899,46 @@ TEST(HintElements, ALabelAndAPushButtonShowTheirHintsUnderRealMouseInput) {
     button.reset();
     label.reset();
     EXPECT_FALSE(HintActive);
+}
+
+// An element destroyed while its tooltip shows takes its cycle with it:
+// the tooltip hides, its timer stops, and another element's hint comes.
+TEST(HintElements, AnElementDestroyedWhileItsTooltipShowsEndsItsCycle) {
+    PointerTo(kAway);
+    PumpUntil([] { return !HintActive; }, 2000);
+    TZKHintManager& m = *GlobalHintManager;
+    const int32_t delay = m.ShowDelay;
+    m.ShowDelay = 200;
+    auto form = ShownForm("Hinted elements", 100, 100, 400, 200);
+    auto make = [&](int top, const char* hint) {
+        auto e = BuildElement<TZKButton>(form.get(), [&](TZKButton& b) {
+            Place(b, 20, top, 120, 30);
+            b.Caption = hint;
+            b.Hint = hint;
+        });
+        e->AttachHint(nullptr);
+        return e;
+    };
+    auto going = make(20, "Going");
+    auto staying = make(80, "Staying");
+    const int timers = TTimer::Running();
+    ASSERT_TRUE(PointerTo(CentreOf(going->Control->Handle())));
+    ASSERT_TRUE(PumpUntil([&] { return TipVisible() && m.HintControl == going->Control.get(); }, 3000));
+    going.reset();
+    EXPECT_FALSE(TipVisible());
+    EXPECT_FALSE(HintActive);
+    EXPECT_EQ(TTimer::Running(), timers) << "its timer runs on";
+    PumpFor(300);
+    EXPECT_FALSE(TipVisible());
+
+    ASSERT_TRUE(PointerTo(CentreOf(staying->Control->Handle())));
+    EXPECT_TRUE(PumpUntil([&] { return TipVisible() && m.HintControl == staying->Control.get(); }, 3000))
+        << "no cycle for the other element";
+    EXPECT_EQ(m.Tip->TipText, "Staying");
+    ASSERT_TRUE(PointerTo(kAway));
+    EXPECT_TRUE(PumpUntil([] { return !HintActive && !TipVisible(); }, 2000));
+    staying.reset();
+    m.ShowDelay = delay;
 }
 
 }  // namespace
