@@ -22,6 +22,18 @@ TEST(PanelShades, EachChannelHalfwayToBlackAndToWhite) {
     }
 }
 
+// The look a case of bevels and widths describes, in colour rgb.
+template <class Case>
+TPanelLook LookOf(const Case& k, uint32_t rgb) {
+    TPanelLook look;
+    look.rgb = rgb;
+    look.bevelOuter = k.outer;
+    look.bevelInner = k.inner;
+    look.bevelWidth = k.bevel;
+    look.borderWidth = k.border;
+    return look;
+}
+
 TEST(PanelPaint, FramesFromTheEdgeInwardsThenTheInside) {
     const uint32_t c = 0x808080, dark = DarkShade(c), light = LightShade(c);
     TPanelLook look;
@@ -62,12 +74,7 @@ TEST(PanelPaint, BevelKindsAndWidths) {
         {bvNone, bvNone, 1, 0x10001, 1, c, 1},
     };
     for (const Case& k : cases) {
-        TPanelLook look;
-        look.rgb = c;
-        look.bevelOuter = k.outer;
-        look.bevelInner = k.inner;
-        look.bevelWidth = k.bevel;
-        look.borderWidth = k.border;
+        const TPanelLook look = LookOf(k, c);
         const TPanelPaint p = PlanPanelPaint({0, 0, 50, 40}, look);
         SCOPED_TRACE(testing::Message() << int(k.outer) << "/" << int(k.inner) << " bevel "
                                         << k.bevel << " border " << k.border);
@@ -103,12 +110,7 @@ TEST(PanelPaint, FramesStopWhereTheRectangleIsEmpty) {
         {{10, 10, 10, 30}, bvNone, bvNone, 1, -1, 0, 0, {10, 10, 10, 30}},
     };
     for (const Case& k : cases) {
-        TPanelLook look;
-        look.rgb = c;
-        look.bevelOuter = k.outer;
-        look.bevelInner = k.inner;
-        look.bevelWidth = k.bevel;
-        look.borderWidth = k.border;
+        const TPanelLook look = LookOf(k, c);
         SCOPED_TRACE(testing::Message() << k.client.Width() << "x" << k.client.Height() << " "
                                         << int(k.outer) << "/" << int(k.inner) << " bevel "
                                         << k.bevel << " border " << k.border);

@@ -269,28 +269,6 @@ TEST_F(GdipSplitter, EveryPaintReleasesItsGraphicsBrushesAndPens) {
     EXPECT_EQ(before, 0);
 }
 
-// A memory DC with a small bitmap in it, for paints a window too small to be
-// painted never gets.
-class MemoryDc {
-public:
-    MemoryDc() : dc_(CreateCompatibleDC(nullptr)), bmp_(CreateCompatibleBitmap(dc_, 16, 16)) {
-        old_ = SelectObject(dc_, bmp_);
-    }
-    ~MemoryDc() {
-        SelectObject(dc_, old_);
-        DeleteObject(bmp_);
-        DeleteDC(dc_);
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HBITMAP bmp_;
-    HGDIOBJ old_;
-};
-
 TEST_F(GdipSplitter, DegenerateBarsPaintWithoutCrashingOrLeavingAnObject) {
     struct Case {
         const char* what;
@@ -336,8 +314,9 @@ TEST_F(GdipSplitter, DegenerateBarsPaintWithoutCrashingOrLeavingAnObject) {
         // platform would not paint at all.
         RedrawWindow(Bar()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         {
-            MemoryDc dc;
-            s.PaintSplitter(Bar(), dc.Get());
+            // Where a window too small to be painted never gets its paint.
+            MemDc dc(16, 16, 0);
+            s.PaintSplitter(Bar(), dc.dc());
         }
         Drain();
         EXPECT_EQ(LiveGdipObjects(), 0);
