@@ -54,7 +54,18 @@ TEST_F(Bench, DraggingTheClientAreaMovesTheForm) {
     const int x = before.left + 300, y = before.top + 120;
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y)));
     ASSERT_TRUE(Xdotool("mousedown 1"));
-    Sleep(100);
+    // A press the form handles only after its release starts no drag, so the
+    // pointer moves on once the system's move loop runs, however late a busy
+    // machine gets there.
+    const DWORD thread = GetWindowThreadProcessId(form_, nullptr);
+    bool moving = false;
+    for (int i = 0; i < 1000 && !moving; ++i) {
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        moving = GetGUIThreadInfo(thread, &gi) && (gi.flags & GUI_INMOVESIZE);
+        if (!moving) Sleep(10);
+    }
+    ASSERT_TRUE(moving) << "no move loop while the button is down";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 40) + " " + std::to_string(y + 25)));
     Sleep(100);
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 30)));
