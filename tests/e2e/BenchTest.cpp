@@ -58,24 +58,27 @@ TEST_F(Bench, DraggingTheClientAreaMovesTheForm) {
     // pointer moves on once the system's move loop runs, however late a busy
     // machine gets there.
     const DWORD thread = GetWindowThreadProcessId(form_, nullptr);
-    bool moving = false;
-    for (int i = 0; i < 1000 && !moving; ++i) {
+    auto inMoveLoop = [thread] {
         GUITHREADINFO gi{};
         gi.cbSize = sizeof gi;
-        moving = GetGUIThreadInfo(thread, &gi) && (gi.flags & GUI_INMOVESIZE);
-        if (!moving) Sleep(10);
-    }
+        return GetGUIThreadInfo(thread, &gi) && (gi.flags & GUI_INMOVESIZE);
+    };
+    bool moving = false;
+    for (int i = 0; i < 1000 && !(moving = inMoveLoop()); ++i) Sleep(10);
     ASSERT_TRUE(moving) << "no move loop while the button is down";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 40) + " " + std::to_string(y + 25)));
     Sleep(100);
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 30)));
     Sleep(100);
     ASSERT_TRUE(Xdotool("mouseup 1"));
+    // The release ends the move loop once the loop has had every move.
+    for (int i = 0; i < 1000 && (moving = inMoveLoop()); ++i) Sleep(10);
+    EXPECT_FALSE(moving) << "the move loop outlived the release";
     RECT after{};
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 500; ++i) {  // the form's last placement may follow the loop's end
         GetWindowRect(form_, &after);
-        if (after.left != before.left) break;
-        Sleep(20);
+        if (after.left - before.left == 60 && after.top - before.top == 30) break;
+        Sleep(10);
     }
     EXPECT_EQ(after.left - before.left, 60);
     EXPECT_EQ(after.top - before.top, 30);
