@@ -56,24 +56,31 @@ wine_fonts() {
 }
 
 # start_display: uses $DISPLAY when it works, else starts an Xvfb of our own.
+# Xvfb picks the free display itself (-displayfd): two runs that start at the
+# same moment would otherwise both see the same number free, and the second
+# would take the first one's socket for its own and share its screen.
 XVFB_PID=""
 start_display() {
   if [ -n "${DISPLAY:-}" ] && [ -z "${FORCE_XVFB:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  local answer n i
+  answer=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 1 100); do
+    n=$(head -n 1 "$answer" 2>/dev/null)
+    if [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+      rm -f "$answer"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$answer"
+  kill "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
   echo "could not start Xvfb" >&2
   return 1
 }
