@@ -20,6 +20,7 @@ case "${1:-}" in
 esac
 if [ $long = 1 ]; then
   fuzz_runs=1000000 soak_cycles=100000 storm_seconds=600
+  export FUZZ_SEED=0  # new inputs each long run
 else
   fuzz_runs=100000 soak_cycles="" storm_seconds=25
 fi

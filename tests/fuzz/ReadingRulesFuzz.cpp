@@ -141,7 +141,10 @@ void CheckConversions(const TData& v) {
         const double back = std::strtod(s.c_str(), &end);
         FUZZ_CHECK(!s.empty() && *end == '\0');
         if (std::isfinite(r)) {
-            FUZZ_CHECK(std::fabs(back - r) <= std::fabs(r) * 1e-14);
+            // Fifteen digits of r; read in the wider type, since near the
+            // largest double they round to text beyond it.
+            const long double wide = std::strtold(s.c_str(), nullptr);
+            FUZZ_CHECK(std::fabs(wide - r) <= std::fabs(static_cast<long double>(r)) * 1e-14L);
             if (r == std::floor(r) && std::fabs(r) < 1e15) FUZZ_CHECK(back == r);
             if (std::fabs(r) < 2147483647.0) {
                 // The nearest integer; of two, the even one.

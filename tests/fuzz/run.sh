@@ -7,6 +7,9 @@
 # Usage: tests/fuzz/run.sh [RUNS]     (default 100000: about 10 s on 15 cores,
 #                                      build included; 1000000: about 3 1/2 min)
 # FUZZ_MAX_TIME=SECONDS bounds each target's run (default from RUNS).
+# FUZZ_SEED=N picks the inputs (default 1: every run tries the same ones, so
+# a run finds nothing by chance that the one before passed; 0: a new choice
+# each run, as the long runs do, to explore further).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SRC="$ROOT/tests/fuzz"
@@ -35,7 +38,7 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$work"
   cp "$SRC/corpus/$t/"* "$work/"
   rm -f "$BUILD/findings/$t-"*
-  args=(-runs="$RUNS" -max_total_time="$MAX_TIME" -timeout=10 -rss_limit_mb=2048
+  args=(-runs="$RUNS" -seed="${FUZZ_SEED:-1}" -max_total_time="$MAX_TIME" -timeout=10 -rss_limit_mb=2048
         -print_final_stats=1 -artifact_prefix="$BUILD/findings/$t-")
   [ -f "$SRC/$t.dict" ] && args+=(-dict="$SRC/$t.dict")
   # Longer templates find nothing new (256 nested submenus fit) and run slowly.
