@@ -102,6 +102,7 @@ public:
     const std::vector<TControl*>& Children() const { return children_; }
     TForm* Form();               // the form this control is on (itself for a form)
     virtual bool IsForm() const { return false; }
+    virtual bool IsSplitter() const { return false; }
 
     // ---- geometry, in the parent's client coordinates (screen for forms) ----
     TRect Bounds() const;

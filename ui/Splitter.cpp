@@ -1,8 +1,5 @@
 #include "ui/Splitter.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 // Where the message says the mouse was, in screen coordinates: the cursor may
 // be elsewhere by the time the message is handled, and a sent message has no
@@ -12,15 +9,6 @@ POINT MessagePoint(HWND hwnd, LPARAM lp) {
     ClientToScreen(hwnd, &p);
     return p;
 }
-// The bars alive now. An element may carry two (its companion splitter and
-// a GDI+ one): both resize the element, not one the other.
-std::vector<const TControl*>& Bars() {
-    static std::vector<const TControl*> bars;
-    return bars;
-}
-
-bool IsBar(const TControl* c) { return std::find(Bars().begin(), Bars().end(), c) != Bars().end(); }
-
 }  // namespace
 
 TSplitter::TSplitter(TControl* parent, int minPrev_, int minNext_)
@@ -28,14 +16,11 @@ TSplitter::TSplitter(TControl* parent, int minPrev_, int minNext_)
     // We are the last one; the pane is the last before us that is no bar.
     const auto& sib = parent->Children();
     for (size_t i = sib.size() - 1; i-- > 0 && !prev_;)
-        if (!IsBar(sib[i])) prev_ = sib[i];
-    Bars().push_back(this);
+        if (!sib[i]->IsSplitter()) prev_ = sib[i];
     align = prev_ ? prev_->align : alNone;
     SetCursor(LoadCursor(nullptr, Horizontal() ? IDC_SIZEWE : IDC_SIZENS));
     if (align != alNone) parent->Realign();
 }
-
-TSplitter::~TSplitter() { Bars().erase(std::remove(Bars().begin(), Bars().end(), this), Bars().end()); }
 
 TControl* TSplitter::Next() const {
     const auto& sib = Parent()->Children();

@@ -8,7 +8,9 @@
 class TSplitter : public TControl {
 public:
     TSplitter(TControl* parent, int minPrev, int minNext);
-    ~TSplitter() override;
+    // An element may carry two bars (its companion and a GDI+ one): both
+    // resize the element, not one the other.
+    bool IsSplitter() const override { return true; }
 
     int minPrev, minNext;
     TControl* Prev() const { return prev_; }
