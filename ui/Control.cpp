@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 
 namespace {
@@ -127,6 +128,11 @@ void TControl::Unsubclass(HWND h) {
 TForm* TControl::Form() {
     if (IsForm()) return static_cast<TForm*>(this);
     return form_;
+}
+
+int TControl::Dpi() const {
+    if (IsForm()) return static_cast<const TForm*>(this)->FormDpi();
+    return form_ ? form_->FormDpi() : SystemDpi();
 }
 
 // ---- geometry ----

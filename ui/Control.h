@@ -119,6 +119,9 @@ public:
     void SetWidth(int w) { SetSize(w, Height()); }
     void SetHeight(int h) { SetSize(Width(), h); }
 
+    // The DPI the control is shown at: its form's; the system's off a form.
+    int Dpi() const;
+
     // ---- alignment ----
     TAlign align = alNone;
     TRect margins;     // inner margins for the aligned children
@@ -201,6 +204,10 @@ public:
     TNotifySlot onMouseEnter, onMouseLeave, onDestroy, onResize, onShow, onHide, onClick;
     TMessageSlot onMessage;
     TPaintSlot onPaint, onErase;
+    // The form's DPI changed (Dpi() answers the new one; the argument is the
+    // old): fired on every control of the form in creation order, while the
+    // form holds every realign and repaint until all of them are done.
+    TMethod<void(TControl*, int oldDpi)> onDpiChange;
     // When set, it decides the mouse's entry for every mouse message from
     // WM_MOUSEFIRST to WM_MOUSEWHEEL (a true answer: the mouse is over us),
     // instead of the first WM_MOUSEMOVE; the entry is reported once per change.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ TControl::CreateArgs FormArgs(TControl* owner, const char* text) {
 
 }  // namespace
 
-TForm::TForm(TControl* owner, const char* text) : TControl(nullptr, FormArgs(owner, text)) {}
+TForm::TForm(TControl* owner, const char* text) : TControl(nullptr, FormArgs(owner, text)) {
+    dpi_ = WindowDpi(Handle());
+}
 
 TForm::~TForm() {
     for (TControl* c : members_) c->form_ = nullptr;
@@ -107,6 +110,10 @@ bool TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_CLOSE: return OnClose();
     case WM_ACTIVATE: return OnActivate(LOWORD(wp)) || TControl::HandleMessage(msg, wp, lp, result);
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+        result = 0;
+        return true;
     default: return TControl::HandleMessage(msg, wp, lp, result);
     }
 }
@@ -121,6 +128,49 @@ bool TForm::OnClose() {
         if (Applet && Applet->mainForm == this) Applet->Terminate();
     }
     return true;
+}
+
+void TForm::HoldLayout(bool hold) {
+    // Parents first on the way out: each control is aligned once, inside a
+    // parent that has its final size.
+    if (hold) {
+        ++alignHeld_;
+        for (TControl* c : members_) ++c->alignHeld_;
+        return;
+    }
+    auto release = [](TControl& c) {
+        if (--c.alignHeld_ == 0 && c.alignPending_) {
+            c.alignPending_ = false;
+            c.Realign();
+        }
+    };
+    release(*this);
+    for (TControl* c : members_) release(*c);
+}
+
+void TForm::ChangeDpi(int dpi, const RECT* suggested) {
+    const int old = dpi_;
+    dpi_ = SaneDpi(dpi);
+    HWND h = Handle();
+    const bool redraw = dpi_ != old && IsWindowVisible(h);
+    // Nothing repaints while the controls change one by one.
+    if (redraw) SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+    if (dpi_ != old) {
+        HoldLayout(true);
+        if (onDpiChanging) onDpiChanging(this, old);
+        const std::vector<TControl*> members = members_;  // a handler may add or remove controls
+        for (TControl* c : members)
+            if (c->onDpiChange) c->onDpiChange(c, old);
+        if (onDpiChange) onDpiChange(this, old);
+    }
+    if (suggested)
+        SetWindowPos(h, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi_ != old) HoldLayout(false);
+    if (redraw) {
+        SendMessageA(h, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
 }
 
 bool TForm::OnActivate(WORD state) {

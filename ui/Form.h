@@ -28,6 +28,16 @@ public:
 
     void SetIcon(HICON icon);  // takes ownership; the old icon is destroyed
 
+    // The DPI its controls are shown at: the window's when it was made, then
+    // what WM_DPICHANGED says.
+    int FormDpi() const { return dpi_; }
+    // Fired once when the DPI changes, before any control's onDpiChange:
+    // for what several controls share, such as an image list.
+    TMethod<void(TForm*, int oldDpi)> onDpiChanging;
+    // What WM_DPICHANGED does: every control rescales in one batch, then the
+    // form takes `suggested` (screen coordinates; null keeps its place).
+    void ChangeDpi(int dpi, const RECT* suggested);
+
     // The button that Enter presses; null for none.
     void SetDefaultButton(TControl* button);
     TControl* DefaultButton() const { return defaultButton_; }
@@ -42,6 +52,7 @@ private:
     void ShiftTabOrders(int from, TControl* except);
     bool OnClose();
     bool OnActivate(WORD state);
+    void HoldLayout(bool hold);
 
     std::vector<TControl*> members_;  // every control on the form, in creation order
     int nextTabOrder_ = 0;            // what the next member's tab order starts as
@@ -49,4 +60,5 @@ private:
     int modalResult_ = 0;             // what EndModal gave
     IconHandle icon_;                 // the caption's icon, ours to destroy
     TControl* defaultButton_ = nullptr;  // pressed by Enter; null for none
+    int dpi_ = 96;                    // what FormDpi answers
 };
