@@ -139,8 +139,8 @@ void TZKMainForm::Init() {
 
     if (ClientSizing) {
         TRect outer = Control->Bounds(), client = Control->ClientRect();
-        if (Width > 0) Control->SetWidth(Width + outer.Width() - client.Width());
-        if (Height > 0) Control->SetHeight(Height + outer.Height() - client.Height());
+        if (Width > 0) Control->SetWidth(Px(Width) + outer.Width() - client.Width());
+        if (Height > 0) Control->SetHeight(Px(Height) + outer.Height() - client.Height());
     }
     Control->tag = reinterpret_cast<intptr_t>(this);
 }
@@ -378,7 +378,7 @@ void TZKMainForm::FollowMovedTarget() {
     TControl* c = FollowTarget->Followed();
     if (!c) return;
     const TRect b = c->Bounds();
-    MoveWindow(Control->Handle(), b.left + FollowOffsetX, b.top + FollowOffsetY, Control->Width(),
+    MoveWindow(Control->Handle(), b.left + Px(FollowOffsetX), b.top + Px(FollowOffsetY), Control->Width(),
                Control->Height(), TRUE);
 }
 

@@ -9,11 +9,11 @@ void TZKPanel::Init() {
     TPanel::CreateArgs args;
     args.bevelOuter = BevelOuter;
     args.bevelInner = BevelInner;
-    args.bevelWidth = BevelWidth;
-    args.borderWidth = BorderWidth;
+    args.bevelWidth = Px(BevelWidth);
+    args.borderWidth = Px(BorderWidth);
     args.frameStyle = FrameStyle;
     // Made at its place: the base's placement then has nothing to move.
-    args.bounds = {Left, Top, Left + Width, Top + Height};
+    args.bounds = ScaledBounds();
     Control = std::make_unique<TPanel>(ParentControl, args);
     TZKWin::Init();
     TPanel& p = *PanelControl();
@@ -22,6 +22,8 @@ void TZKPanel::Init() {
     p.SetAlignment(Alignment);
     p.onClick = TNotifySlot::Of<&TZKPanel::Click>(this);
 }
+
+void TZKPanel::DpiChanged(int) { PanelControl()->SetFrameWidths(Px(BevelWidth), Px(BorderWidth)); }
 
 bool TZKPanel::DoMessage(TMsg& msg, LRESULT& result) {
     switch (msg.message) {

@@ -21,6 +21,11 @@ public:
     TEventPoint onClick;
 
     bool DoMessage(TMsg& msg, LRESULT& result) override;
+
+protected:
+    void DpiChanged(int oldDpi) override;
+
+public:
     void Init() override;
 
     TPanel* PanelControl() { return static_cast<TPanel*>(Control.get()); }

@@ -2,6 +2,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/Form.h"
+#include "ui/Dpi.h"
 #include "ui/Icon.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool TZKToolBtn::CreateControl() {
     // Built hidden: the base Init shows it once it is placed.
     args.style = WS_CHILD | WS_TABSTOP | BS_PUSHLIKE;
     // Made where the base Init would place it, so that placing it is free.
-    args.bounds = {Left, Top, Left + Width, Top + Height};
+    args.bounds = ScaledBounds();
     Control = std::make_unique<TControl>(ParentControl, args);
     return Control->Handle() != nullptr;
 }
@@ -81,6 +82,7 @@ void TZKToolBtn::CreateToolbar() {
     // Outside the known modes there is no text, and no button.
     if (CheckMode <= StartsUnchecked) buttons.push_back(ButtonText);
     ToolBar = std::make_unique<TToolbar>(Control.get(), ToolbarOptions(), buttons, 0);
+    ToolBar->ScalePadding(kBaseDpi, Control->Dpi());
     ToolBar->SetAlign(alClient);
 }
 
@@ -141,6 +143,13 @@ void TZKToolBtn::FitToToolbar() {
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);
     ToolBar->SetEnabled(Control->Enabled());
+    FitButton();
+}
+
+void TZKToolBtn::DpiChanged(int oldDpi) {
+    if (!ToolBar) return;
+    ToolBar->ScalePadding(oldDpi, Control->Dpi());
+    ToolBar->CopyFont(*Control);
     FitButton();
 }
 

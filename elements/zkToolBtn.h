@@ -46,6 +46,9 @@ public:
     void SetEnabled(TData& data, uint16_t index);
     void GetChecked(TData& data, uint16_t index);
 
+protected:
+    void DpiChanged(int oldDpi) override;
+
 private:
     // The steps of Init, in their order.
     bool CreateControl();

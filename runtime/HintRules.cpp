@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Dpi.h"
+
 TTipMeasure TipMeasureText(const std::vector<std::string>& lines) {
     TTipMeasure m;
     if (lines.size() >= 2) {
@@ -13,22 +15,28 @@ TTipMeasure TipMeasureText(const std::vector<std::string>& lines) {
     return m;
 }
 
+int TipLineHeight(int fontSize, int dpi) { return ScaleToDpi(2 * fontSize + 3, dpi); }
+
 TTipLayout TipLayout(int lineCount, uint32_t iconKind, int fontSize, int measuredRight,
-                     int measuredBottom, int bodyHeight) {
+                     int measuredBottom, int bodyHeight, int dpi) {
+    auto px = [dpi](int v) { return ScaleToDpi(v, dpi); };
     TTipLayout t;
     const bool body = lineCount >= 2;
-    const int bodyTop = 3 * fontSize - 2;
+    const int bodyTop = px(3 * fontSize - 2);
     // A single line is as high as two font sizes and a little. The measured
     // block counts the body in bold from the title's place, while the body
     // starts lower: high enough for its own lines.
-    t.height = body ? std::max(measuredBottom, bodyTop + bodyHeight + kTipBodyMargin) : 2 * fontSize + 3;
-    t.width = measuredRight + (iconKind == hintIconNone && lineCount == 1 ? fontSize + 3 : 5);
+    t.height = body ? std::max(measuredBottom, bodyTop + bodyHeight + px(kTipBodyMargin))
+                    : TipLineHeight(fontSize, dpi);
+    t.width = measuredRight + px(iconKind == hintIconNone && lineCount == 1 ? fontSize + 3 : 5);
+    t.iconX = t.iconY = px(5);
+    t.iconSize = px(16);
     if (body) {
         t.icon = iconKind != hintIconNone;
-        t.title = {t.icon ? 32 : fontSize + 3, 5, t.width, t.height};
-        t.body = {fontSize + 3, bodyTop, t.width, t.height};
+        t.title = {px(t.icon ? 32 : fontSize + 3), px(5), t.width, t.height};
+        t.body = {px(fontSize + 3), bodyTop, t.width, t.height};
     } else {
-        t.title = {5, 2, t.width, t.height};
+        t.title = {px(5), px(2), t.width, t.height};
     }
     return t;
 }
@@ -38,10 +46,11 @@ int32_t SaturatedSum(int32_t a, int32_t b) {
     return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
 }
 
-TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight) {
+TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight,
+                   int gap) {
     TTipPoint p;
-    p.x = screenWidth < control.left + width ? screenWidth - width - 2 : control.left;
-    p.y = screenHeight < control.bottom + height + 2 ? control.top - height - 2 : control.bottom + 2;
+    p.x = screenWidth < control.left + width ? screenWidth - width - gap : control.left;
+    p.y = screenHeight < control.bottom + height + gap ? control.top - height - gap : control.bottom + gap;
     return p;
 }
 

@@ -38,16 +38,18 @@ TTipMeasure TipMeasureText(const std::vector<std::string>& lines);
 // Where everything goes, from the measured extent of TipMeasureText's text
 // (measuredRight, measuredBottom) and, with a body, the body lines' own
 // height in regular weight. fontSize is the font's point size, used as a
-// number of pixels.
+// number of 96-DPI pixels; every offset and margin is given at dpi.
 struct TTipLayout {
     int width = 0, height = 0;
     TTipRect title;        // the first line's rectangle: bold with a body, else regular
     TTipRect body;         // the other lines', regular; empty without a body
-    bool icon = false;  // the icon shows at (iconX, iconY), 16 x 16
-    int iconX = 5, iconY = 5;
+    bool icon = false;  // the icon shows at (iconX, iconY), iconSize square
+    int iconX = 5, iconY = 5, iconSize = 16;
 };
 TTipLayout TipLayout(int lineCount, uint32_t iconKind, int fontSize, int measuredRight,
-                     int measuredBottom, int bodyHeight = 0);
+                     int measuredBottom, int bodyHeight = 0, int dpi = 96);
+// A single line's height, measured or not: two font sizes and a little.
+int TipLineHeight(int fontSize, int dpi);
 // Rows kept free below the body's last line, inside the frame.
 constexpr int kTipBodyMargin = 3;
 
@@ -63,7 +65,9 @@ inline bool TipShows(int lineCount) { return lineCount > 0; }
 struct TTipPoint {
     int x = 0, y = 0;
 };
-TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight);
+// gap is the room kept between the control and the tooltip.
+TTipPoint PlaceTip(const TTipRect& control, int width, int height, int screenWidth, int screenHeight,
+                   int gap = 2);
 
 // The colour of each row from row 0 (from) to row rows (to), rows + 1 in all;
 // colours with red in the low byte, each channel stepped in double precision

@@ -256,8 +256,12 @@ TFontRec MakeFont(const std::string& name, uint8_t size, uint8_t style, uint32_t
 
 int32_t FontSizeToHeight(int32_t points) {
     if (ScreenResolution == 0) ScreenResolution = PlatformScreenResolution();
+    return FontSizeToHeightAt(points, ScreenResolution);
+}
+
+int32_t FontSizeToHeightAt(int32_t points, int dpi) {
     // 32-bit arithmetic as the platform does it; C++ division truncates toward zero.
-    uint32_t product = uint32_t(points) * uint32_t(ScreenResolution) + 36u;
+    uint32_t product = uint32_t(points) * uint32_t(dpi) + 36u;
     return static_cast<int32_t>(product) / -72;
 }
 

@@ -179,6 +179,8 @@ TFontRec MakeFont(const std::string& name, uint8_t size, uint8_t style, uint32_t
 // first use". Tests set it.
 extern int ScreenResolution;
 int32_t FontSizeToHeight(int32_t points);
+// The same at a given DPI: what a window of that DPI shows.
+int32_t FontSizeToHeightAt(int32_t points, int dpi);
 
 void CutToken(std::string& text, char delimiter, std::string& token);
 

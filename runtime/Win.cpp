@@ -2,6 +2,7 @@
 
 #include "runtime/HintManagerIconData.h"
 #include "runtime/zkHintManager.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 #include "ui/Gdiplus.h"
 #include "ui/Splitter.h"
@@ -28,8 +29,10 @@ TZKHintManager* GlobalHintManager = nullptr;
 TControl* MakeSplitter(TControl* parent, int32_t minPrev, int32_t minNext, int32_t size,
                        uint32_t color) {
     if (!parent) return nullptr;
-    TSplitter* s = new TSplitter(parent, minPrev, minNext);
-    s->SetSize(size, size);
+    // The element's values are 96-DPI pixels, as its other geometry.
+    const int dpi = parent->Dpi();
+    TSplitter* s = new TSplitter(parent, ScaleToDpi(minPrev, dpi), ScaleToDpi(minNext, dpi));
+    s->SetSize(ScaleToDpi(size, dpi), ScaleToDpi(size, dpi));
     s->SetColor(color);
     parent->Realign();
     return s;
@@ -93,15 +96,19 @@ void TZKWin::Init() {
 void TZKWin::ApplyBackground(TControl& c) {
     TControl::AlignBatch once(c);  // margins and spacing: one realign
     c.SetColor(Color);
-    c.SetMargins({MarginLeft, MarginTop, MarginRight, MarginBottom});
-    c.SetSpacing(Spacing);
+    ApplySpacing(c);
+}
+
+void TZKWin::ApplySpacing(TControl& c) {
+    c.SetMargins({Px(MarginLeft), Px(MarginTop), Px(MarginRight), Px(MarginBottom)});
+    c.SetSpacing(Px(Spacing));
 }
 
 void TZKWin::ApplySizeLimits(TControl& c) {
-    c.maxHeight = MaxHeight;
-    c.maxWidth = MaxWidth;
-    c.minHeight = MinHeight;
-    c.minWidth = MinWidth;
+    c.maxHeight = Px(MaxHeight);
+    c.maxWidth = Px(MaxWidth);
+    c.minHeight = Px(MinHeight);
+    c.minWidth = Px(MinWidth);
 }
 
 void TZKWin::MeasureAnchorsInParent(TControl& c) {
@@ -110,13 +117,19 @@ void TZKWin::MeasureAnchorsInParent(TControl& c) {
         pw = p->Width();
         ph = p->Height();
     }
-    AnchorGeometry = MeasureAnchors(Left, Top, Width, Height, pw, ph);
+    AnchorGeometry = MeasureAnchors(Px(Left), Px(Top), Px(Width), Px(Height), pw, ph);
+}
+
+TRect TZKWin::ScaledBounds() const {
+    const int x = Px(Left), y = Px(Top);
+    return {x, y, x + Px(Width), y + Px(Height)};
 }
 
 void TZKWin::Place(TControl& c) {
     // One placement for both: each one under Wine is a round trip or more.
     // A width or height of 0 keeps the control's own.
-    c.SetBounds(Left, Top, Width ? Width : c.Width(), Height ? Height : c.Height());
+    const TRect b = ScaledBounds();
+    c.SetBounds(b.left, b.top, Width ? b.Width() : c.Width(), Height ? b.Height() : c.Height());
 }
 
 void TZKWin::ApplyLook(TControl& c) {
@@ -136,7 +149,7 @@ void TZKWin::ApplyFont(TControl& c) {
     f.color = Font.Color;
     f.style = Font.Style;
     f.face = Font.Name;
-    f.height = FontSizeToHeight(Font.Size);
+    f.height = FontSizeToHeightAt(Font.Size, Dpi());
     f.charset = Font.Charset;
     f.quality = ANTIALIASED_QUALITY;
     c.SetFont(f);
@@ -164,6 +177,7 @@ void TZKWin::AttachHandlers(TControl& c) {
     c.onResize = TNotifySlot::Of<&TZKWin::DoResize>(this);
     c.onShow = TNotifySlot::Of<&TZKWin::DoShow>(this);
     c.onHide = TNotifySlot::Of<&TZKWin::DoHide>(this);
+    c.onDpiChange = TMethod<void(TControl*, int)>::Of<&TZKWin::DoDpiChange>(this);
 }
 
 void TZKWin::AlignAndShow(TControl& c) {
@@ -200,7 +214,7 @@ void TZKWin::MakeCompanionSplitter(TControl& c) {
     if (!Splitter) return;
     RaiseHidden(Splitter->Handle());
     // The control gives up the splitter's room and the gap before it.
-    const int32_t room = (ParentControl ? ParentControl->spacing : 0) + SplitterSize;
+    const int32_t room = (ParentControl ? ParentControl->spacing : 0) + Px(SplitterSize);
     switch (c.align) {
     case alLeft:
     case alRight:
@@ -370,8 +384,39 @@ void TZKWin::ApplyAnchors() {
         if (a.bottom) move(AnchorVertically(AnchorGeometry, a, place(), ParentControl->Height()));
     }
     TPlace now = place();
-    TPlace clamped = ClampSize(now, MinWidth, MinHeight, MaxWidth, MaxHeight);
+    TPlace clamped = ClampSize(now, c->minWidth, c->minHeight, c->maxWidth, c->maxHeight);
     if (clamped.w != now.w || clamped.h != now.h) c->SetSize(clamped.w, clamped.h);
+}
+
+int TZKWin::Dpi() const {
+    if (Control) return Control->Dpi();
+    return ParentControl ? ParentControl->Dpi() : SystemDpi();
+}
+
+int32_t TZKWin::Px(int32_t v) const { return ScaleToDpi(v, Dpi()); }
+
+void TZKWin::DoDpiChange(TControl*, int oldDpi) {
+    TControl& c = *Control;
+    const int dpi = c.Dpi();
+    auto scale = [oldDpi, dpi](int32_t v) { return ScaleBetween(v, oldDpi, dpi); };
+    // What the element set from its tables comes from them again; where the
+    // control stands now (the user may have moved or sized it) is scaled.
+    ApplySpacing(c);
+    ApplySizeLimits(c);
+    TAnchorGeometry& g = AnchorGeometry;
+    g = {scale(g.width), scale(g.height), scale(g.top), scale(g.left), scale(g.right), scale(g.bottom)};
+    if (!c.IsForm()) {
+        const TRect b = c.Bounds();
+        c.SetBounds(scale(b.left), scale(b.top), scale(b.Width()), scale(b.Height()));
+    }
+    ApplyFont(c);
+    if (auto* s = static_cast<TSplitter*>(Splitter.get())) {
+        s->minPrev = Px(SplitterMinPrev);
+        s->minNext = Px(SplitterMinNext);
+        s->SetSize(Px(SplitterSize), Px(SplitterSize));
+    }
+    if (GdipSplitterObj) GdipSplitterObj->Rescale();
+    DpiChanged(oldDpi);
 }
 
 POINT TZKWin::PointBelowControl() const {

@@ -152,6 +152,10 @@ public:
     virtual TMethod<TControl*()>* ControlProviderRef() { return &ControlProvider; }
 
     TControl* GetControl() { return Control.get(); }
+    // The DPI the element's control is shown at, and v of its 96-DPI tables
+    // in that DPI's pixels: the fields above stay as the schema set them.
+    int Dpi() const;
+    int32_t Px(int32_t v) const;
     // Registers Hint with the hint manager behind intf (a THintManagerIntf),
     // or with GlobalHintManager when intf is null and Hint is not empty.
     void AttachHint(void* intf);
@@ -161,6 +165,7 @@ public:
 private:
     // The steps of Init, in the order it takes them.
     void ApplyBackground(TControl& c);
+    void ApplySpacing(TControl& c);
     void ApplySizeLimits(TControl& c);
     void MeasureAnchorsInParent(TControl& c);
     void Place(TControl& c);
@@ -175,6 +180,11 @@ private:
     void ApplyBorderStyle(TControl& c);
 
 protected:
+    // Where the tables put the control, in the DPI's pixels.
+    TRect ScaledBounds() const;
+    // After the base rescaled the control for a new DPI (Dpi() answers it),
+    // inside the form's batch: what the element's own parts need.
+    virtual void DpiChanged(int /*oldDpi*/) {}
     // Teardown: the control's notifications no longer reach this element, so
     // that hiding or destroying it fires nothing into linked elements, which
     // may be gone already. Every destructor that touches the windows calls it first.
@@ -189,6 +199,7 @@ protected:
 
 private:
     void KeepMouse(const TMouseEvent& e);
+    void DoDpiChange(TControl* sender, int oldDpi);
     void FilterSize(WINDOWPOS& pos);
     bool EraseNothing(TMsg& msg, LRESULT& result);
     std::string rbText_;

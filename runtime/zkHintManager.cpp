@@ -3,6 +3,7 @@
 #include "runtime/HintManagerIconData.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
+#include "ui/Dpi.h"
 #include "ui/Form.h"
 
 bool HintActive = false;
@@ -64,11 +65,11 @@ TForm& HintForm() {
     return *HintFormOwner();
 }
 
-void ApplyFontRec(const TFontRec& record, TFontSpec& font) {
+void ApplyFontRec(const TFontRec& record, TFontSpec& font, int dpi) {
     font.color = record.Color;
     font.style = record.Style;
     font.face = record.Name;
-    font.height = FontSizeToHeight(record.Size);
+    font.height = dpi ? FontSizeToHeightAt(record.Size, dpi) : FontSizeToHeight(record.Size);
     font.charset = record.Charset;
 }
 
@@ -94,6 +95,8 @@ TToolTipsEx::TToolTipsEx(TControl* control, uint32_t iconKind, const std::string
     ShownIcon = LoadIconKind(TipIcon, iconKind);
 }
 
+int TToolTipsEx::Dpi() const { return TipControl ? TipControl->Dpi() : SystemDpi(); }
+
 int TToolTipsEx::LineCount() const { return static_cast<int>(LinesOf(TipText).size()); }
 
 void TToolTipsEx::Measure(TCanvas& canvas, TRect& r, const std::string& text) {
@@ -101,7 +104,7 @@ void TToolTipsEx::Measure(TCanvas& canvas, TRect& r, const std::string& text) {
     const TTipMeasure m = TipMeasureText(lines);
     r = {0, 0, 1000, 1000};
     canvas.DrawText(m.text, r, DT_CALCRECT | (m.wordBreak ? DT_WORDBREAK : 0));
-    if (lines.size() == 1) r.bottom = 2 * TipFont.Size + 3;
+    if (lines.size() == 1) r.bottom = TipLineHeight(TipFont.Size, Dpi());
     Bounds = r;
     r.left = 0;
 }
@@ -116,7 +119,8 @@ void TToolTipsEx::Render() {
     NewFilledBitmap(bitmap, 10, 10, 0xFFFFFF);
     TCanvas& canvas = bitmap.Canvas();
     TFontSpec font;
-    ApplyFontRec(TipFont, font);
+    const int dpi = Dpi();
+    ApplyFontRec(TipFont, font, dpi);
     const bool body = lines.size() >= 2;
     if (body) font.style = TFontSpec::styleBold;
     canvas.SetFont(font);
@@ -138,7 +142,7 @@ void TToolTipsEx::Render() {
         canvas.SetFont(font);
     }
     const TTipLayout t =
-        TipLayout(static_cast<int>(lines.size()), IconKind, TipFont.Size, r.right, r.bottom, bodyHeight);
+        TipLayout(static_cast<int>(lines.size()), IconKind, TipFont.Size, r.right, r.bottom, bodyHeight, dpi);
     Bounds = {0, 0, t.width, t.height};
     bitmap.SetSize(t.width, t.height);
     TipWidth = t.width;
@@ -149,7 +153,7 @@ void TToolTipsEx::Render() {
     canvas.SetPenColor(BorderColor);
     canvas.Rectangle(Bounds);
     if (t.icon)
-        DrawIconEx(canvas.Handle(), t.iconX, t.iconY, ShownIcon, 16, 16, 1, nullptr, DI_NORMAL);
+        DrawIconEx(canvas.Handle(), t.iconX, t.iconY, ShownIcon, t.iconSize, t.iconSize, 1, nullptr, DI_NORMAL);
     TRect title = Rect(t.title);
     canvas.DrawText(lines[0], title, 0);
     if (body) {
@@ -168,7 +172,8 @@ void TToolTipsEx::PlaceAndShow() {
     RECT r{};
     GetWindowRect(TipHandle, &r);
     const TTipPoint p = PlaceTip({r.left, r.top, r.right, r.bottom}, Bounds.right, Bounds.bottom,
-                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 ScaleToDpi(2, Dpi()));
     SetWindowPos(HintForm().Handle(), HWND_TOPMOST, p.x, p.y, Bounds.right, Bounds.bottom,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }

@@ -46,6 +46,7 @@ public:
     int32_t TipWidth = 0, TipHeight = 0;
 
     int LineCount() const;
+    int Dpi() const;  // the control's: the tooltip shows beside it
     void Measure(TCanvas& canvas, TRect& r, const std::string& text);
     // Composes the tooltip off-screen and copies it to HintForm.
     void Render();
@@ -99,5 +100,6 @@ TForm& HintForm();
 // True from a cycle's hooking a control until the mouse leaves it; one for all managers.
 extern bool HintActive;
 
-void ApplyFontRec(const TFontRec& record, TFontSpec& font);
+// The font at dpi (0: the screen's, as FontSizeToHeight has it).
+void ApplyFontRec(const TFontRec& record, TFontSpec& font, int dpi = 0);
 void NewFilledBitmap(TScreenBitmap& bitmap, int width, int height, uint32_t color);

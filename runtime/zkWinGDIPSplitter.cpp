@@ -1,5 +1,6 @@
 #include "runtime/zkWinGDIPSplitter.h"
 
+#include "ui/Dpi.h"
 #include "ui/Gdiplus.h"
 
 namespace {
@@ -11,7 +12,7 @@ void TZKGDIPSplitter::Setup() {
     // GDI+ starts with the first bar that needs it, not with every program.
     StartGdiplus();
     TControl::AlignBatch once(*SplitParent);  // made, sized and aligned: one realign
-    SplitControl = std::make_unique<TSplitter>(SplitParent, MinSizePrev, MinSizeNext);
+    SplitControl = std::make_unique<TSplitter>(SplitParent, Px(MinSizePrev), Px(MinSizeNext));
     if (GripStyle == gripLineAndDots)
         DotFactor = 1.5f;
     else
@@ -21,13 +22,23 @@ void TZKGDIPSplitter::Setup() {
     SplitControl->onResize = TNotifySlot::Of<&TZKGDIPSplitter::SplitterResized>(this);
 }
 
+// The fields are 96-DPI pixels; the bar shows them at its parent's DPI.
+int32_t TZKGDIPSplitter::Px(int32_t v) const { return ScaleToDpi(v, SplitParent->Dpi()); }
+
+void TZKGDIPSplitter::Rescale() {
+    if (!SplitControl || !SplitParent) return;
+    SplitControl->minPrev = Px(MinSizePrev);
+    SplitControl->minNext = Px(MinSizeNext);
+    SizeAndAlign(*SplitControl);
+}
+
 void TZKGDIPSplitter::SizeAndAlign(TSplitter& s) {
     if (IsHorizontalBar(SplitAlign)) {
-        s.SetHeight(SplitSize);
+        s.SetHeight(Px(SplitSize));
         s.SetAlign(static_cast<TAlign>(SplitAlign));
         s.SetCursor(LoadCursor(nullptr, IDC_SIZENS));
     } else if (IsVerticalBar(SplitAlign)) {
-        s.SetWidth(SplitSize);
+        s.SetWidth(Px(SplitSize));
         s.SetAlign(static_cast<TAlign>(SplitAlign));
         s.SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
     }

@@ -34,6 +34,8 @@ public:
 
     // Makes the splitter control in SplitParent and hooks its painting.
     void Setup();
+    // The bar's thickness and limits again, for its parent's new DPI.
+    void Rescale();
     void PaintSplitter(TControl* sender, HDC dc);
     void SplitterResized(TControl* sender);
     void PaintLine(TGdipGraphics& g, const TRect& client);
@@ -41,4 +43,5 @@ public:
 
 private:
     void SizeAndAlign(TSplitter& s);
+    int32_t Px(int32_t v) const;
 };

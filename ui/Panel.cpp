@@ -58,6 +58,13 @@ TPanel::TPanel(TControl* parent, const CreateArgs& args) : TControl(parent, Wind
     SetSpacing(PanelSpacing(look_));
 }
 
+void TPanel::SetFrameWidths(int bevelWidth, int borderWidth) {
+    if (bevelWidth == look_.bevelWidth && borderWidth == look_.borderWidth) return;
+    look_.bevelWidth = bevelWidth;
+    look_.borderWidth = borderWidth;
+    Invalidate();
+}
+
 void TPanel::SetAlignment(uint8_t alignment) {
     if (alignment == alignment_) return;
     alignment_ = alignment;

@@ -24,6 +24,8 @@ public:
     TPanel(TControl* parent, const CreateArgs& args);
 
     const TPanelLook& Look() const { return look_; }
+    // New bevel and border widths (a new DPI): the panel is painted again.
+    void SetFrameWidths(int bevelWidth, int borderWidth);
     uint8_t Alignment() const { return alignment_; }
     void SetAlignment(uint8_t alignment);
     uint8_t VerticalAlignment() const { return verticalAlignment_; }
