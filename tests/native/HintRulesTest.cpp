@@ -76,6 +76,29 @@ TEST(TipLayout, TheBodyFollowsTheFontSize) {
     EXPECT_EQ(TipLayout(1, hintIconNone, 10, 50, 16).height, 23);
 }
 
+// At 150% every offset and margin is its 96-DPI value scaled; what was
+// measured in the font of that DPI stays as measured.
+TEST(TipLayout, OffsetsAndMarginsScaleWithTheDpi) {
+    const TTipLayout body = TipLayout(2, hintIconInfo, 8, 90, 40, 20, 144);
+    EXPECT_EQ(body.iconX, 8);
+    EXPECT_EQ(body.iconY, 8);
+    EXPECT_EQ(body.iconSize, 24);
+    EXPECT_EQ(body.title, (TTipRect{48, 8, 98, 58}));  // 32 and 5 scaled; 90 + 5 scaled
+    EXPECT_EQ(body.body, (TTipRect{17, 33, 98, 58}));  // 8 + 3 and 3 x 8 - 2 scaled
+    EXPECT_EQ(body.height, 33 + 20 + 5);  // the body, and 3 rows below it scaled
+    const TTipLayout line = TipLayout(1, hintIconNone, 8, 90, 40, 0, 144);
+    EXPECT_EQ(line.height, 29);  // 2 x 8 + 3 = 19, scaled 28.5
+    EXPECT_EQ(line.width, 90 + 17);
+    EXPECT_EQ(line.title, (TTipRect{8, 3, 107, 29}));
+    EXPECT_EQ(TipLineHeight(8, 144), 29);
+    // A DPI no screen has lays the tooltip out as at 96.
+    const TTipLayout bad = TipLayout(2, hintIconInfo, 8, 90, 40, 20, 0);
+    const TTipLayout base = TipLayout(2, hintIconInfo, 8, 90, 40, 20);
+    EXPECT_EQ(bad.title, base.title);
+    EXPECT_EQ(bad.body, base.body);
+    EXPECT_EQ(bad.height, base.height);
+}
+
 TEST(SaturatedSum, HeldAtTheEndsOfTheRange) {
     const struct {
         int32_t a, b, sum;
@@ -130,6 +153,10 @@ TEST(PlaceTip, BelowTheControlInsideTheRightEdgeAboveNearTheBottom) {
         EXPECT_EQ(p.x, c.x) << c.what;
         EXPECT_EQ(p.y, c.y) << c.what;
     }
+    // A wider gap, as at 150%: 3 pixels apart below, above and from the right edge.
+    EXPECT_EQ(PlaceTip({100, 100, 200, 130}, 60, 19, 1024, 768, 3).y, 133);
+    EXPECT_EQ(PlaceTip({100, 700, 200, 750}, 60, 19, 1024, 768, 3).y, 700 - 19 - 3);
+    EXPECT_EQ(PlaceTip({1000, 100, 1020, 130}, 60, 19, 1024, 768, 3).x, 1024 - 60 - 3);
 }
 
 TEST(GradientRows, FromTheTopColourToTheBottomColourHalvesToEven) {

@@ -168,6 +168,11 @@ TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
             EXPECT_NEAR(a.rect.bottom - a.rect.top, want.bottom - want.top, 1) << Name(b) << " at " << Text(a.rect);
     }
     EXPECT_GE(placed, 14);
+    // What the program reads back keeps the unit the schema set it in.
+    EXPECT_EQ(schema->ToolBtn1->Left, 25);
+    EXPECT_EQ(schema->ToolBtn1->Width, 105);
+    EXPECT_EQ(schema->Label->Top, 160);
+    EXPECT_EQ(schema->MainForm->Width, 838);
 }
 
 TEST_F(DpiChange, AnUnreadableDpiCountsAsTheBase) {
