@@ -51,7 +51,7 @@ void TZKButton::Click(TControl*) { FireCopy(onClick, Data); }
 
 void TZKButton::SplitRelease(TControl* sender, TMouseEvent& e) {
     if (sender != Control.get()) return;
-    if (!InSplitPart(e.x, e.y, Control->Width(), Control->Height())) return;
+    if (!InSplitPart(e.x, e.y, Control->Width(), Control->Height(), Px(20))) return;
     const POINT p = PointBelowControl();
     FireInt(onDropDown, static_cast<int32_t>((uint32_t(p.y) << 16) + uint32_t(p.x)));
     Control->Focus();

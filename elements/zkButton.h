@@ -34,7 +34,7 @@ private:
 };
 
 // A release on a split button opens its drop-down part when it lies in the
-// right-hand 20 pixels, above the bottom edge.
-inline bool InSplitPart(int x, int y, int width, int height) {
-    return x > width - 20 && y < height;
+// right-hand part (20 pixels at 96 DPI), above the bottom edge.
+inline bool InSplitPart(int x, int y, int width, int height, int partWidth = 20) {
+    return x > width - partWidth && y < height;
 }

@@ -320,5 +320,6 @@ void TZKToolBtn::Paint(TControl*, HDC dc) {
     if (!form || form->currentControl != Control.get() || !Control->Enabled() || TabOrder < 0) return;
     TCanvas canvas(dc);
     const TRect r = Control->ClientRect();
-    DrawDottedFrame(canvas, {r.left + 2, r.top + 2, r.right - 3, r.bottom - 3}, 0);
+    const int in = Px(2), out = Px(3);
+    DrawDottedFrame(canvas, {r.left + in, r.top + in, r.right - out, r.bottom - out}, 0);
 }
