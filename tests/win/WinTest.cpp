@@ -648,10 +648,19 @@ protected:
         BringWindowToTop(form->Handle());
         SetForegroundWindow(form->Handle());
         PumpFor(50);
+        // An earlier test's release may still be on its way from the X
+        // server: the first move here must not find that button down.
+        ASSERT_TRUE(PumpUntil([] { return !AnyHeld(); }, 5000)) << "a button or Shift stays down";
     }
     void TearDown() override {
         e.reset();
         WinElement::TearDown();
+    }
+
+    static bool AnyHeld() {
+        for (int key : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_SHIFT})
+            if (GetAsyncKeyState(key) & 0x8000) return true;
+        return false;
     }
 
     // Moves the mouse to client point (x, y) of the element's control and
