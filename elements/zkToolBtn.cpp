@@ -1,5 +1,7 @@
 #include "elements/zkToolBtn.h"
 
+#include <oleacc.h>
+
 #include "ui/Canvas.h"
 #include "ui/Form.h"
 #include "ui/Dpi.h"
@@ -42,6 +44,7 @@ void TZKToolBtn::Init() {
         FillOwnImages(holder.Get());
         if (TransparentBar == 1) ToolBar->SetTransparent(true);
         LinkBarMouse();
+        LinkAccess();
         TZKWin::Init();
         building_ = false;  // the placement at the batch's end fits the button
     }
@@ -137,6 +140,11 @@ void TZKToolBtn::LinkBarMouse() {
     ToolBar->AttachHook(TMessageSlot::Of<&TZKToolBtn::BarMessage>(this));
 }
 
+void TZKToolBtn::LinkAccess() {
+    Control->onAccessInfo = TMethod<void(TControl*, TAccessInfo&)>::Of<&TZKToolBtn::DescribeAccess>(this);
+    Control->onAccessAction = TMethod<HRESULT(TControl*)>::Of<&TZKToolBtn::AccessAction>(this);
+}
+
 // Once Control has its place and font: the bar gets the font, Control the
 // button's height and the bar its enabled state.
 void TZKToolBtn::FitToToolbar() {
@@ -168,8 +176,11 @@ void TZKToolBtn::SetIconList(HIMAGELIST* ref) {
 }
 
 void TZKToolBtn::ShowText(const std::string& text) {
+    // A client that asked for the button's object hears of a new caption, once.
+    const bool heard = Control->AccessObjectMade() && ToolBar->ButtonText(0) != text;
     ToolBar->SetButtonText(0, text);
     FitButton();
+    if (heard) Control->NotifyAccess(EVENT_OBJECT_NAMECHANGE);
 }
 
 void TZKToolBtn::ShowImage(int image) {
@@ -190,13 +201,17 @@ void TZKToolBtn::SetEnabled(TData& data, uint16_t) {
     Control->SetEnabled(on);
     if (ToolBar) ToolBar->EnableButton(0, on);
     Control->Invalidate();
+    NoteAccessState();
 }
 
 void TZKToolBtn::GetChecked(TData& data, uint16_t) {
     SetInt(data, ToolBar && ToolBar->ButtonCount() > 0 && ToolBar->Checked(0) ? 1 : 0);
 }
 
-void TZKToolBtn::DoClick() { FireRef(onClick, Data); }
+void TZKToolBtn::DoClick() {
+    NoteAccessState();
+    FireRef(onClick, Data);
+}
 
 void TZKToolBtn::DoDropDown() {
     DropDownOpen = 1;
@@ -278,6 +293,7 @@ bool TZKToolBtn::BarMessage(TMsg& msg, LRESULT& result) {
         ShowState(checked);
         Control->Invalidate();
     }
+    NoteAccessState();
     return true;
 }
 
@@ -302,6 +318,54 @@ void TZKToolBtn::KeyUp(TControl*, TKeyEvent& e) {
         ShowImage(index);
         Control->Invalidate();
     }
+    NoteAccessState();
+}
+
+// ---- accessibility ----
+
+long TZKToolBtn::AccessState() {
+    long state = 0;
+    if (!ToolBar || ToolBar->ButtonCount() == 0) return state;
+    if (CheckMode != PlainButton && ToolBar->Checked(0)) state |= STATE_SYSTEM_CHECKED;
+    if (ToolBar->Pressed(0)) state |= STATE_SYSTEM_PRESSED;
+    if (DropDown) state |= STATE_SYSTEM_HASPOPUP;
+    if (!Control->Enabled()) state |= STATE_SYSTEM_UNAVAILABLE;
+    return state;
+}
+
+void TZKToolBtn::NoteAccessState() {
+    if (!Control || !Control->AccessObjectMade()) return;
+    const long now = AccessState();
+    if (heardState_ >= 0 && now != heardState_) Control->NotifyAccess(EVENT_OBJECT_STATECHANGE);
+    heardState_ = now;
+}
+
+void TZKToolBtn::DescribeAccess(TControl*, TAccessInfo& info) {
+    info.ownName = true;
+    if (ToolBar && ToolBar->ButtonCount() > 0) info.name = ToolBar->ButtonText(0);
+    info.description = Hint;
+    const bool check = CheckMode == StartsChecked || CheckMode == StartsUnchecked;
+    info.role = DropDown ? ROLE_SYSTEM_SPLITBUTTON : check ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    const long state = AccessState();
+    // The system answers focus and availability from the window; the rest is ours.
+    info.addState = state;
+    info.dropState = STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_HASPOPUP;
+    info.defaultAction = !check ? "Press" : (state & STATE_SYSTEM_CHECKED) ? "Uncheck" : "Check";
+    heardState_ = state;
+}
+
+// What a click on the button's body does, by the same path: a press and a
+// release the toolbar handles as the mouse's.
+HRESULT TZKToolBtn::AccessAction(TControl*) {
+    if (!ToolBar || ToolBar->ButtonCount() == 0) return DISP_E_MEMBERNOTFOUND;
+    if (!Control->Enabled()) return E_FAIL;  // a disabled button is not pressed
+    const TRect r = ToolBar->ItemRect(0);
+    // Left of the middle: a drop-down arrow takes the right-hand end.
+    const LPARAM at = MAKELPARAM(r.left + r.Width() / 3, r.top + r.Height() / 2);
+    const HWND bar = ToolBar->Handle();
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(bar, WM_LBUTTONUP, 0, at);
+    return S_OK;
 }
 
 // ---- own painting ----

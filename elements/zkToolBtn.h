@@ -60,6 +60,7 @@ private:
     void FillOwnImages(HICON icon);
     void AddSourceIcon();
     void LinkBarMouse();
+    void LinkAccess();
     void FitToToolbar();
 
     void DoClick();
@@ -83,6 +84,13 @@ private:
     void ShowText(const std::string& text);
     void ShowImage(int image);
     bool WillClick(const TMouseEvent& e) const;
+    // What a screen reader is told, and the click it may ask for.
+    void DescribeAccess(TControl*, TAccessInfo& info);
+    HRESULT AccessAction(TControl*);
+    long AccessState();
+    void NoteAccessState();  // raises the state change a client has not heard of
+
+    long heardState_ = -1;  // the state a client was last told of; -1: none yet
 
     TImageList ownImages_;
     // While Init builds the button it is fitted once, at the end: the

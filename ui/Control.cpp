@@ -70,6 +70,7 @@ TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
 }
 
 TControl::~TControl() {
+    access_.Disconnect();
     if (form_ && form_ != this) form_->RemoveMember(this);
     if (parent_) {
         auto& sib = parent_->children_;
@@ -488,6 +489,7 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_GETMINMAXINFO: return OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lp));
     case WM_SETCURSOR: return OnSetCursor(reinterpret_cast<HWND>(wp), LOWORD(lp), result);
     case WM_SETFOCUS: return OnSetFocus();
+    case WM_GETOBJECT: return OnGetObject(wp, lp, result);
     case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wp), result);
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: return OnPrintClient(reinterpret_cast<HDC>(wp));
@@ -499,6 +501,27 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_CTLCOLORLISTBOX: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
     default: return false;
     }
+}
+
+// ---- accessibility ----
+
+void TControl::DescribeAccess(TAccessInfo& info) {
+    if (onAccessInfo) onAccessInfo(this, info);
+}
+
+HRESULT TControl::DoAccessAction() { return onAccessAction ? onAccessAction(this) : DISP_E_MEMBERNOTFOUND; }
+
+void TControl::NotifyAccess(DWORD event) const {
+    // Nobody listens to an object nobody asked for.
+    if (access_.Made()) NotifyAccessible(Handle(), event);
+}
+
+bool TControl::OnGetObject(WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (static_cast<LONG>(lp) != OBJID_CLIENT || !Describes()) return false;
+    auto describe = [](void* c, TAccessInfo& info) { static_cast<TControl*>(c)->DescribeAccess(info); };
+    auto act = [](void* c) { return static_cast<TControl*>(c)->DoAccessAction(); };
+    result = access_.Answer(Handle(), wp, describe, act, this);
+    return result != 0;
 }
 
 // ---- mouse and keys ----
@@ -591,6 +614,7 @@ bool TControl::OnKey(const TKeySlot& slot, WPARAM key) {
 // ---- the window's life, place and focus ----
 
 bool TControl::OnDestroy() {
+    access_.Disconnect();  // a client may keep the object; it no longer reaches us
     if (onDestroy) onDestroy(this);
     return false;
 }

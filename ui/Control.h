@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Method.h"
+#include "ui/Accessible.h"
 #include "ui/Handles.h"
 #include "ui/Layout.h"
 
@@ -215,6 +216,18 @@ public:
 
     bool MouseInside() const { return mouseInside_; }
 
+    // ---- accessibility ----
+    // What a screen reader is told; while neither is set nor overridden the
+    // system's object answers for the window.
+    TMethod<void(TControl*, TAccessInfo&)> onAccessInfo;
+    TMethod<HRESULT(TControl*)> onAccessAction;  // the default action: S_OK when done
+    virtual bool Describes() const { return static_cast<bool>(onAccessInfo); }
+    virtual void DescribeAccess(TAccessInfo& info);
+    virtual HRESULT DoAccessAction();
+    // Raises the win event for the client object, if anyone made one.
+    void NotifyAccess(DWORD event) const;
+    bool AccessObjectMade() const { return access_.Made(); }
+
     // Extra message handlers run before onMessage, in the order attached; one
     // that answers true ends the message.
     void AttachHook(TMessageSlot hook) { hooks_.push_back(hook); }
@@ -264,6 +277,7 @@ private:
     bool OnGetMinMaxInfo(MINMAXINFO& mm) const;
     bool OnSetCursor(HWND target, UINT hitTest, LRESULT& result);
     bool OnSetFocus();
+    bool OnGetObject(WPARAM wp, LPARAM lp, LRESULT& result);
     bool OnEraseBackground(HDC dc, LRESULT& result);
     bool OnPaint();
     bool OnPrintClient(HDC dc);
@@ -296,4 +310,5 @@ private:
     bool aligning_ = false;        // Realign is placing the children
     int alignHeld_ = 0;            // open AlignBatches
     bool alignPending_ = false;    // a realign waits for the last of them
+    TAccessibleLink access_;       // the object a client asked for; none until then
 };

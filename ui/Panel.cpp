@@ -1,5 +1,7 @@
 #include "ui/Panel.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 #include "ui/Canvas.h"
@@ -112,9 +114,18 @@ bool TPanel::EraseBackground(HDC dc, LRESULT& result) {
 }
 
 bool TPanel::TextChanged(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    const std::string before = AccessObjectMade() ? Text() : std::string();
     result = Default(msg, wp, lp);
     Invalidate();
+    if (AccessObjectMade() && Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
     return true;
+}
+
+void TPanel::DescribeAccess(TAccessInfo& info) {
+    info.role = ROLE_SYSTEM_GROUPING;
+    info.ownName = true;
+    info.name = Text();
+    TControl::DescribeAccess(info);
 }
 
 void TPanel::Press() {

@@ -31,6 +31,10 @@ public:
     uint8_t VerticalAlignment() const { return verticalAlignment_; }
     void SetVerticalAlignment(uint8_t alignment);
 
+    // A group, named by its caption.
+    bool Describes() const override { return true; }
+    void DescribeAccess(TAccessInfo& info) override;
+
     // Paints the whole panel into dc, as its WM_PAINT does.
     void PaintTo(HDC dc);
 

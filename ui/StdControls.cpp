@@ -1,5 +1,7 @@
 #include "ui/StdControls.h"
 
+#include <oleacc.h>
+
 namespace {
 TControl::CreateArgs Args(const char* cls, const char* text, DWORD style) {
     TControl::CreateArgs a;
@@ -62,7 +64,25 @@ void TStatic::Fit() {
     SetSize(sz.cx + 1 + frameX, sz.cy + 1 + frameY);
 }
 
+void TStatic::DescribeAccess(TAccessInfo& info) {
+    info.role = ROLE_SYSTEM_STATICTEXT;
+    info.ownName = true;
+    info.name = Text();
+    TControl::DescribeAccess(info);
+}
+
 bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (msg == WM_SETTEXT && AccessObjectMade()) {
+        // Its name is its text: a client hears of a new one, and of nothing else.
+        const std::string before = Text();
+        const bool handled = HandleTextSet(msg, wp, lp, result);
+        if (Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
+        return handled;
+    }
+    return HandleTextSet(msg, wp, lp, result);
+}
+
+bool TStatic::HandleTextSet(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (autoSize_ && (msg == WM_SETTEXT || msg == WM_SETFONT)) {
         result = Default(msg, wp, lp);
         Fit();

@@ -21,11 +21,15 @@ public:
     bool AutoSize() const { return autoSize_; }
     enum : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };  // SetAlignment
     void SetAlignment(int alignment);
+    // Static text, named by its text.
+    bool Describes() const override { return true; }
+    void DescribeAccess(TAccessInfo& info) override;
 
 protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
     void Fit();  // a client area of the text's extent plus 1 pixel each way
+    bool HandleTextSet(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     bool autoSize_ = false;
 };
