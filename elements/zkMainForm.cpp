@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "elements/FormPlaceRules.h"
+#include "ui/Dpi.h"
 
 TStrList FollowerForms;
 const UINT InnerMessage = RegisterWindowMessageA("inner message");
@@ -303,8 +304,11 @@ void KeepPosition(TControl& form, Store& store, bool save, const Coord (&order)[
     // Whatever the store held, the form comes back where the user can reach
     // it: a store from another screen, or one edited by hand, may hold any
     // number.
+    // The smallest frame at the form's own DPI, which may not be the system's.
+    const int dpi = form.Dpi();
     const TFormPlace p = FitOnWorkArea(stored, current, WorkAreaNear(AreaOf(stored)),
-                                       GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+                                       SystemMetricForDpi(SM_CXMINTRACK, dpi),
+                                       SystemMetricForDpi(SM_CYMINTRACK, dpi));
     form.SetBounds(p.left, p.top, p.width, p.height);  // no change, no window call
 }
 }  // namespace
