@@ -85,7 +85,9 @@ void TZKToolBtn::CreateToolbar() {
     // Outside the known modes there is no text, and no button.
     if (CheckMode <= StartsUnchecked) buttons.push_back(ButtonText);
     ToolBar = std::make_unique<TToolbar>(Control.get(), ToolbarOptions(), buttons, 0);
-    ToolBar->ScalePadding(kBaseDpi, Control->Dpi());
+    // The padding around image and text stays the platform's: TB_SETPADDING
+    // only ever makes it smaller (Wine holds it at the edge's width), and
+    // TB_SETMETRICS leaves it alone.
     ToolBar->SetAlign(alClient);
 }
 
@@ -154,9 +156,8 @@ void TZKToolBtn::FitToToolbar() {
     FitButton();
 }
 
-void TZKToolBtn::DpiChanged(int oldDpi) {
+void TZKToolBtn::DpiChanged(int) {
     if (!ToolBar) return;
-    ToolBar->ScalePadding(oldDpi, Control->Dpi());
     ToolBar->CopyFont(*Control);
     FitButton();
 }

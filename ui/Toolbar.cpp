@@ -1,6 +1,5 @@
 #include "ui/Toolbar.h"
 
-#include "ui/Dpi.h"
 #include "ui/ToolbarText.h"
 
 namespace {
@@ -147,13 +146,6 @@ void TToolbar::SetImage(int index, int image) {
 
 void TToolbar::SetImageList(HIMAGELIST list) {
     SendMessageA(Handle(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
-}
-
-void TToolbar::ScalePadding(int fromDpi, int toDpi) {
-    if (SaneDpi(fromDpi) == SaneDpi(toDpi)) return;
-    const DWORD p = static_cast<DWORD>(SendMessageA(Handle(), TB_GETPADDING, 0, 0));
-    const int cx = ScaleBetween(LOWORD(p), fromDpi, toDpi), cy = ScaleBetween(HIWORD(p), fromDpi, toDpi);
-    SendMessageA(Handle(), TB_SETPADDING, 0, MAKELPARAM(cx, cy));
 }
 
 TRect TToolbar::ItemRect(int index) const {

@@ -41,9 +41,6 @@ public:
     void SetButtonWidth(int index, int width);
     void SetImage(int index, int image);
     void SetImageList(HIMAGELIST list);
-    // The padding around each button's image and text, from pixels of one
-    // DPI to another's; the bar starts with the platform's 96-DPI padding.
-    void ScalePadding(int fromDpi, int toDpi);
     TRect ItemRect(int index) const;
 
     // A completed click on a button, and a press on a drop-down arrow.
