@@ -143,9 +143,9 @@ start_display_sized() {
 }
 
 # wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
-# Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on an Xvfb and with a
-# Wine server of its own (so it can run beside the suites on the shared
-# desktop), as tools/wine-run.sh does, limited by WINE_TIMEOUT. The program
+# Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on
+# an Xvfb and with a Wine server of its own (the shared screen is too small
+# for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT. The program
 # finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest report goes
 # to $RESULTS_DIR/NAME.xml.
 wine_dpi_run() {
