@@ -487,12 +487,14 @@ TEST_F(AtDpi, EveryCaptionFitsItsControl) {
         const std::string name = where + " \"" + row.caption + "\" (" + std::to_string(text.cx) + "x" +
                                  std::to_string(text.cy) + " text, " + std::to_string(image) + " px image) in " +
                                  std::to_string(W(t.item)) + "x" + std::to_string(H(t.item));
-        EXPECT_GE(W(t.item), row.below ? text.cx : image + text.cx) << name << ": the caption is cut";
-        EXPECT_GE(H(t.item), row.below ? image + text.cy : std::max<int>(image, text.cy))
-            << name << ": the caption is cut";
+        const int buttonWidth = W(t.item), buttonHeight = H(t.item);
+        const int textAndImageWidth = row.below ? text.cx : image + text.cx;
+        const int textAndImageHeight = row.below ? image + text.cy : std::max<int>(image, text.cy);
+        EXPECT_GE(buttonWidth, textAndImageWidth) << name << ": too narrow for the caption and the scaled image";
+        EXPECT_GE(buttonHeight, textAndImageHeight) << name << ": too low for the caption and the scaled image";
         // The auto size keeps a pixel of padding that a fixed width may give up.
-        EXPECT_GE(W(t.item), needs.cx - 1) << name << ": the toolbar needs " << needs.cx
-                                           << " wide to show it uncut";
+        EXPECT_GE(buttonWidth, needs.cx - 1) << name << ": the toolbar needs " << needs.cx
+                                             << " wide to show it uncut";
     };
     for (const ToolRow& row : kFormButtons) {
         const SeenTool* t = Find(seen_.formTools, row);
@@ -505,9 +507,9 @@ TEST_F(AtDpi, EveryCaptionFitsItsControl) {
     const struct {
         const char* text;
         HWND h;
-        int sideRoom, endsRoom;  // taken from the width, from the height
-    } plain[] = {{"Get checked", seen_.getChecked, 2 * edge, 2 * edge},
-                 {"Enabled/Disabled", seen_.checkBox, box + S(3), 0},
+        int sideRoom, endsRoom;  // what edges or the box take from the width, the height
+    } plain[] = {{"Get checked", seen_.getChecked, 2 * edge, 2 * edge},  // inside both edges
+                 {"Enabled/Disabled", seen_.checkBox, box + S(3), 0},  // the box and a gap
                  {"0", seen_.label, 0, 0}};
     for (const auto& p : plain) {
         ASSERT_NE(p.h, nullptr) << p.text;
@@ -517,8 +519,9 @@ TEST_F(AtDpi, EveryCaptionFitsItsControl) {
         const std::string name = std::string("\"") + p.text + "\" (" + std::to_string(text.cx) + "x" +
                                  std::to_string(text.cy) + ") in " + std::to_string(r.right) + "x" +
                                  std::to_string(r.bottom);
-        EXPECT_LE(text.cx + p.sideRoom, r.right) << name << ": cut at the side";
-        EXPECT_LE(text.cy + p.endsRoom, r.bottom) << name << ": cut at the top or bottom";
+        const int textWidth = text.cx + p.sideRoom, textHeight = text.cy + p.endsRoom;
+        EXPECT_LE(textWidth, r.right) << name << ": cut at the side";
+        EXPECT_LE(textHeight, r.bottom) << name << ": cut at the top or bottom";
     }
 }
 
