@@ -145,9 +145,9 @@ start_display_sized() {
 # wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
 # Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on
 # an Xvfb and with a Wine server of its own (the shared screen is too small
-# for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT. The program
-# finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest report goes
-# to $RESULTS_DIR/NAME.xml.
+# for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT.
+# The program finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest
+# report goes to $RESULTS_DIR/NAME.xml.
 wine_dpi_run() {
   local name=$1 dpi=$2 rc
   shift 2

@@ -114,6 +114,7 @@ struct SeenTool {
     std::string text;
     bool below = false, check = false;
     int state = 0;
+    DWORD padding = 0;  // the toolbar's, as TB_GETPADDING answers
     RECT ItemOnScreen() const {
         POINT o{0, 0};
         ClientToScreen(bar, &o);
@@ -155,6 +156,7 @@ Seen Look() {
             t.text = lines[i + 2].Get("text");
             t.check = lines[i + 2].Int("style") & BTNS_CHECK;
             t.state = lines[i + 2].Int("state");
+            t.padding = static_cast<DWORD>(SendMessageA(t.bar, TB_GETPADDING, 0, 0));
             (panelDepth >= 0 ? s.panelTools : s.formTools).push_back(t);
         }
     }
@@ -216,14 +218,16 @@ SIZE Extent(const std::string& text, bool bold, std::string* face = nullptr) {
 }
 
 // The room the platform's toolbar asks for to show a caption and an image
-// uncut: one auto-sized button of the same kind, made here in our font.
-SIZE ToolbarNeeds(const ToolRow& row, int imageSize) {
+// uncut: one auto-sized button of the same kind, made here in our font with
+// the program's toolbar's padding.
+SIZE ToolbarNeeds(const ToolRow& row, int imageSize, DWORD padding) {
     HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr, nullptr, nullptr);
     const DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN |
                         CCS_NORESIZE | CCS_NODIVIDER | (row.below ? 0 : TBSTYLE_LIST);
     HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", style, 0, 0, 700, 300, host, nullptr, nullptr, nullptr);
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    SendMessageA(bar, TB_SETPADDING, 0, padding);
     Font font(row.bold);
     SendMessageA(bar, WM_SETFONT, reinterpret_cast<WPARAM>(font.h), FALSE);
     HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
@@ -424,7 +428,7 @@ TEST_F(AtDpi, FormControlsStandAtTheirScaledPlaces) {
         const std::string name = std::string("tool button \"") + row.caption + "\"";
         placed(name, t->window, {row.left, row.top, row.width, 0});
         EXPECT_EQ(H(t->window), H(t->item)) << name << ": not as high as its toolbar button";
-        const SIZE needs = ToolbarNeeds(row, S(row.iconSize));
+        const SIZE needs = ToolbarNeeds(row, S(row.iconSize), t->padding);
         EXPECT_GE(H(t->item), needs.cy) << name << ": its toolbar button is " << H(t->item)
                                         << " high, a " << S(row.iconSize) << " px image and the caption need "
                                         << needs.cy;
@@ -468,7 +472,7 @@ TEST_F(AtDpi, PanelSplitterAndPanelButtonsFollowTheScaledClient) {
         EXPECT_EQ(t.window.top, top) << name << at;
         EXPECT_EQ(W(t.item), W(p)) << name << " its toolbar button is not across the panel";
         EXPECT_EQ(H(t.window), H(t.item)) << name << " not as high as its toolbar button";
-        const SIZE needs = ToolbarNeeds(row, S(row.iconSize));
+        const SIZE needs = ToolbarNeeds(row, S(row.iconSize), t.padding);
         EXPECT_GE(H(t.item), needs.cy) << name << " its toolbar button is " << H(t.item) << " high, a "
                                        << S(row.iconSize) << " px image and the caption need " << needs.cy;
         top = t.window.bottom;
@@ -483,7 +487,7 @@ TEST_F(AtDpi, EveryCaptionFitsItsControl) {
     auto tool = [](const SeenTool& t, const ToolRow& row, const std::string& where) {
         const SIZE text = Extent(row.caption, row.bold);
         const int image = S(row.iconSize);
-        const SIZE needs = ToolbarNeeds(row, image);
+        const SIZE needs = ToolbarNeeds(row, image, t.padding);
         const std::string name = where + " \"" + row.caption + "\" (" + std::to_string(text.cx) + "x" +
                                  std::to_string(text.cy) + " text, " + std::to_string(image) + " px image) in " +
                                  std::to_string(W(t.item)) + "x" + std::to_string(H(t.item));
