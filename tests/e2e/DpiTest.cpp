@@ -344,14 +344,13 @@ double BestMatch(const std::vector<uint32_t>& shot, int w, int h, const Picture&
 class AtDpi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        app_ = new Launched("");
+        app_ = std::make_unique<Launched>("");
         if (app_->Started()) form_ = app_->WaitForForm(30000);
         // Both schemas built: the panel's two buttons are there.
         if (form_) Eventually([] { return Look().panelTools.size() == 2; }, 10000);
     }
     static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
+        app_.reset();  // ends the program
         form_ = nullptr;
     }
     void SetUp() override {
@@ -372,11 +371,11 @@ protected:
         });
         Sleep(200);
     }
-    static Launched* app_;
+    static std::unique_ptr<Launched> app_;
     static HWND form_;
     Seen seen_;
 };
-Launched* AtDpi::app_ = nullptr;
+std::unique_ptr<Launched> AtDpi::app_;
 HWND AtDpi::form_ = nullptr;
 
 TEST_F(AtDpi, RunsAtTheDpiItsEntryAskedForWithTheRealFont) {
