@@ -102,3 +102,75 @@ start_wineserver() {
 stop_wineserver() {
   wineserver -k >/dev/null 2>&1 || true
 }
+
+# wine_prefix_dpi NAME DPI [WxH]: as wine_prefix NAME, with the virtual
+# desktop WxH (default 1920x1080, room for the form at 200%) and LogPixels
+# DPI, which this Wine gives every program it starts there as the system's
+# DPI. Set again when DPI or size differ from what the prefix has.
+wine_prefix_dpi() {
+  local name=$1 dpi=$2 size=${3:-1920x1080}
+  wine_prefix "$name" desktop
+  [ "$(cat "$WINEPREFIX/.dpi" 2>/dev/null)" = "$dpi $size" ] && return 0
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n' \
+    "$dpi" "$size" > "$WINEPREFIX/dpi.reg"
+  timeout 60 wine regedit "$WINEPREFIX/dpi.reg" >/dev/null 2>&1 || return 1
+  timeout 30 wineserver -w || true
+  echo "$dpi $size" > "$WINEPREFIX/.dpi"
+}
+
+# start_display_sized WxHxD: an Xvfb of our own of that screen, whatever
+# $DISPLAY is; stop_display ends it.
+start_display_sized() {
+  local answer n i
+  answer=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 1 100); do
+    n=$(head -n 1 "$answer" 2>/dev/null)
+    if [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+      rm -f "$answer"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$answer"
+  kill "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+# wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
+# Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on
+# an Xvfb and with a Wine server of its own (the shared screen is too small
+# for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT.
+# The program finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest
+# report goes to $RESULTS_DIR/NAME.xml.
+wine_dpi_run() {
+  local name=$1 dpi=$2 rc
+  shift 2
+  (
+    trap 'stop_wineserver; stop_display' EXIT
+    trap 'exit 143' TERM INT
+    start_display_sized 1920x1080x24 || exit 1
+    wine_prefix_dpi "$name" "$dpi" || { echo "could not set up the prefix $name" >&2; exit 1; }
+    start_wineserver
+    export TOOLBTN_DPI=$dpi
+    local report=""
+    if [ -n "${RESULTS_DIR:-}" ]; then
+      mkdir -p "$RESULTS_DIR"
+      report="$RESULTS_DIR/$name.xml"
+      rm -f "$report"
+      export GTEST_OUTPUT="xml:Z:${report//\//\\}"
+    fi
+    RESULTS_DIR="" "$ROOT/tools/wine-run.sh" "$@"
+    rc=$?
+    if [ $rc = 0 ] && [ -n "$report" ] && [ ! -f "$report" ]; then
+      echo "wine_dpi_run: $1 ended without its test report" >&2
+      rc=1
+    fi
+    exit $rc
+  )
+}
