@@ -23,6 +23,7 @@
 #include "ui/Icon.h"
 
 #include <shellapi.h>
+#include <unknwn.h>
 
 namespace {
 
@@ -237,6 +238,35 @@ int LiveIcons() {
     return n;
 }
 
+// Holds a reference to an image list (a COM object in common controls 6),
+// so that the list outlives an ImageList_Destroy while it is held: a list
+// made anew meanwhile cannot take its address, and a handle that compares
+// equal afterwards is the same list.
+class ListRef {
+public:
+    explicit ListRef(HIMAGELIST list) : list_(list) {
+        static const IID kImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
+        // Exported by name from version 6 on; the import library lacks it.
+        using QueryFn = HRESULT(WINAPI*)(HIMAGELIST, REFIID, void**);
+        const auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("comctl32.dll"), "HIMAGELIST_QueryInterface")));
+        EXPECT_NE(query, nullptr);
+        if (query) {
+            EXPECT_EQ(query(list, kImageList, reinterpret_cast<void**>(&ref_)), S_OK);
+        }
+    }
+    ~ListRef() {
+        if (ref_) ref_->Release();
+    }
+    ListRef(const ListRef&) = delete;
+    ListRef& operator=(const ListRef&) = delete;
+    HIMAGELIST Get() const { return list_; }
+
+private:
+    HIMAGELIST list_;
+    IUnknown* ref_ = nullptr;
+};
+
 // ---- tool buttons built on a form of a given DPI ----
 
 class IconScale : public ::testing::Test {
@@ -375,14 +405,14 @@ TEST_F(IconScale, ADpiChangeRebuildsTheListsAsAFreshBuildHasThem) {
     set.reset();
 
     Build(96);
-    const HIMAGELIST setList = set->IconList;
-    std::vector<HIMAGELIST> lists;
-    for (const auto& b : buttons) lists.push_back(ShownList(*b));
+    const ListRef setList(set->IconList);
+    std::vector<std::unique_ptr<ListRef>> lists;
+    for (const auto& b : buttons) lists.push_back(std::make_unique<ListRef>(ShownList(*b)));
     for (int dpi : {144, 96, 144, 96}) {
         SCOPED_TRACE(dpi);
         Rescale(dpi);
-        EXPECT_EQ(set->IconList, setList) << "the set keeps its list";
-        for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(ShownList(*buttons[i]), lists[i]);
+        EXPECT_EQ(set->IconList, setList.Get()) << "the set keeps its list";
+        for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(ShownList(*buttons[i]), lists[i]->Get());
         const Looks now = Read(), &fresh = dpi == 96 ? fresh96 : fresh144;
         EXPECT_EQ(now.edges, fresh.edges);
         EXPECT_EQ(now.images, fresh.images);
@@ -430,12 +460,12 @@ TEST_F(BenchIcons, EveryListHoldsTheFilesImageOfItsEdge) {
     schema = std::make_unique<TClassMainForm_5CA0380>();
     ASSERT_EQ(schema->MainForm->FormControl()->FormDpi(), 96);
     ExpectAll(96);
-    const HIMAGELIST setList = schema->IconsManager->IconList;
+    const ListRef setList(schema->IconsManager->IconList);
     for (int dpi : {144, 192, 96}) {
         SCOPED_TRACE(dpi);
         schema->MainForm->FormControl()->ChangeDpi(dpi, nullptr);
         for (TZKToolBtn* b : Buttons()) b->RescaleImages();
-        EXPECT_EQ(schema->IconsManager->IconList, setList);
+        EXPECT_EQ(schema->IconsManager->IconList, setList.Get());
         ExpectAll(dpi);
     }
 }
