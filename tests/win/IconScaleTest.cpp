@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -358,6 +359,7 @@ protected:
     // index, the button's place on its toolbar and the images' pixels.
     struct Looks {
         std::vector<int> edges, images, sizes;
+        std::vector<COLORREF> backgrounds;
         std::vector<std::vector<uint32_t>> pixels;
     };
     Looks Read() const {
@@ -367,6 +369,7 @@ protected:
             const int edge = EdgeOf(list);
             l.edges.push_back(edge);
             l.images.push_back(ImageIndexOf(*b));
+            l.backgrounds.push_back(ImageList_GetBkColor(list));
             const TRect r = b->ToolBar->ItemRect(0);
             l.sizes.insert(l.sizes.end(), {r.left, r.top, r.right, r.bottom});
             for (int i = 0; i < ImageList_GetImageCount(list); ++i) l.pixels.push_back(ListDrawn(list, i, edge));
@@ -417,10 +420,43 @@ TEST_F(IconScale, ADpiChangeRebuildsTheListsAsAFreshBuildHasThem) {
         EXPECT_EQ(now.edges, fresh.edges);
         EXPECT_EQ(now.images, fresh.images);
         EXPECT_EQ(now.sizes, fresh.sizes);
+        EXPECT_EQ(now.backgrounds, fresh.backgrounds);
         ASSERT_EQ(now.pixels.size(), fresh.pixels.size());
         for (size_t i = 0; i < now.pixels.size(); ++i)
             EXPECT_EQ(Differing(now.pixels[i], fresh.pixels[i]), 0) << "image " << i;
         ExpectAll(dpi);
+    }
+}
+
+// ---- the icon files ----
+
+// Every icon has an image of each edge a list of 24, 32 or 48 pixels has at
+// 100, 125, 150 and 200%, and of 16: bitmaps below 32 pixels, PNG from there.
+TEST(IconFiles, HaveAnImageOfEveryScaledEdge) {
+    const HMODULE self = GetModuleHandleA(nullptr);
+    std::vector<int> edges = {16};
+    for (int base : {24, 32, 48})
+        for (int dpi : {96, 120, 144, 192}) edges.push_back(ScaleToDpi(base, dpi));
+    for (int i = 0; i <= 12; ++i) {
+        const std::string name = "ICON" + std::to_string(i);
+        SCOPED_TRACE(name);
+        HRSRC group = FindResourceA(self, name.c_str(), RT_GROUP_ICON);
+        auto* dir = static_cast<const BYTE*>(group ? LockResource(LoadResource(self, group)) : nullptr);
+        ASSERT_NE(dir, nullptr);
+        for (int edge : edges) {
+            SCOPED_TRACE(edge);
+            // The entry LoadImage takes at that edge: one of exactly that edge.
+            const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, edge, edge, 0);
+            HRSRC image = id ? FindResourceA(self, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr;
+            const auto* bits = static_cast<const BYTE*>(image ? LockResource(LoadResource(self, image)) : nullptr);
+            ASSERT_NE(bits, nullptr);
+            const bool png = std::memcmp(bits, "\x89PNG", 4) == 0;
+            EXPECT_EQ(png, edge >= 32);
+            // A bitmap's header has its width; a PNG's IHDR has it big-endian at 16.
+            const int width = png ? bits[16] << 24 | bits[17] << 16 | bits[18] << 8 | bits[19]
+                                  : int(reinterpret_cast<const BITMAPINFOHEADER*>(bits)->biWidth);
+            EXPECT_EQ(width, edge);
+        }
     }
 }
 
