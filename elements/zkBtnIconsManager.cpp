@@ -31,7 +31,9 @@ void TZKBtnIconsManager::FormDpiChanging(TForm* form, int) {
 }
 
 // An edge of 0 (a Size outside the table) is the platform's 32.
-int TZKBtnIconsManager::Edge() const { return ScaleToDpi(IconPixels > 0 ? IconPixels : 32, SaneDpi(Dpi)); }
+int TZKBtnIconsManager::Edge() const {
+    return ScaleToDpi(IconPixels > 0 ? IconPixels : 32, SaneDpi(Dpi));
+}
 
 void TZKBtnIconsManager::AddIcons() {
     const int edge = Edge();

@@ -136,7 +136,9 @@ void TZKToolBtn::AddSourceIcon() {
 }
 
 // IconSize at the form's DPI; 0 (or less) is the platform's 32, scaled too.
-int TZKToolBtn::OwnImageEdge() const { return ScaleToDpi(IconSize > 0 ? IconSize : 32, Control->Dpi()); }
+int TZKToolBtn::OwnImageEdge() const {
+    return ScaleToDpi(IconSize > 0 ? IconSize : 32, Control->Dpi());
+}
 
 void TZKToolBtn::RescaleImages() {
     if (!ToolBar) return;

@@ -91,7 +91,8 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     // Only an icon that the button shows is loaded: a module's icon or the
     // icon set takes its place on the others.
     b->IconName = t.icon;
-    if (!*t.iconSource && !ShowsIconSet(row)) b->Icon = ButtonIcon(t.icon, t.iconSize, b->ParentControl);
+    if (!*t.iconSource && !ShowsIconSet(row))
+        b->Icon = ButtonIcon(t.icon, t.iconSize, b->ParentControl);
     b->IconSize = t.iconSize;
     b->ImageIndex = t.imageIndex;
     b->CheckedImageIndex = t.checkedImageIndex;

@@ -17,8 +17,8 @@ HICON LoadIconAtSize(HMODULE module, const char* name, int size);
 
 // A copy at size x size of an icon that LoadIcon loaded, taken again from its
 // resource (the resource's own image of that size when it has one), as the
-// caller's own icon. Null when the icon cannot be taken from a resource: one
-// made from bits, or one already destroyed.
+// caller's own icon; null for an icon already destroyed. Of an icon made from
+// bits Windows makes no copy and Wine a scaled one.
 HICON ResourceIconAtSize(HICON shared, int size);
 
 // Icon `index` of a program module or icon file, found as ExtractIcon finds

@@ -246,7 +246,8 @@ int LiveIcons() {
 class ListRef {
 public:
     explicit ListRef(HIMAGELIST list) : list_(list) {
-        static const IID kImageList = {0x46eb5926, 0x582e, 0x4017, {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
+        static const IID kImageList = {0x46eb5926, 0x582e, 0x4017,
+                                       {0x9f, 0xdf, 0xe8, 0x99, 0x8d, 0xaa, 0x09, 0x50}};
         // Exported by name from version 6 on; the import library lacks it.
         using QueryFn = HRESULT(WINAPI*)(HIMAGELIST, REFIID, void**);
         const auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
@@ -313,9 +314,11 @@ protected:
         set->Size = 1;
         set->Dpi = form->FormDpi();
         TStrList icons;
-        for (const char* name : kSetIcons) icons.Add("Icon", reinterpret_cast<intptr_t>(LoadIconA(GetModuleHandleA(nullptr), name)));
+        for (const char* name : kSetIcons)
+            icons.Add("Icon", reinterpret_cast<intptr_t>(LoadIconA(GetModuleHandleA(nullptr), name)));
         set->LoadIcons(icons);
-        form->onDpiChanging = TMethod<void(TForm*, int)>::Of<&TZKBtnIconsManager::FormDpiChanging>(set.get());
+        form->onDpiChanging =
+            TMethod<void(TForm*, int)>::Of<&TZKBtnIconsManager::FormDpiChanging>(set.get());
         int i = 0;
         for (const Row& row : kRows) {
             buttons.push_back(BuildElement<TZKToolBtn>(form.get(), [&](TZKToolBtn& b) {
@@ -372,7 +375,8 @@ protected:
             l.backgrounds.push_back(ImageList_GetBkColor(list));
             const TRect r = b->ToolBar->ItemRect(0);
             l.sizes.insert(l.sizes.end(), {r.left, r.top, r.right, r.bottom});
-            for (int i = 0; i < ImageList_GetImageCount(list); ++i) l.pixels.push_back(ListDrawn(list, i, edge));
+            for (int i = 0; i < ImageList_GetImageCount(list); ++i)
+                l.pixels.push_back(ListDrawn(list, i, edge));
         }
         return l;
     }
@@ -448,7 +452,8 @@ TEST(IconFiles, HaveAnImageOfEveryScaledEdge) {
             // The entry LoadImage takes at that edge: one of exactly that edge.
             const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, edge, edge, 0);
             HRSRC image = id ? FindResourceA(self, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr;
-            const auto* bits = static_cast<const BYTE*>(image ? LockResource(LoadResource(self, image)) : nullptr);
+            const auto* bits =
+                static_cast<const BYTE*>(image ? LockResource(LoadResource(self, image)) : nullptr);
             ASSERT_NE(bits, nullptr);
             const bool png = std::memcmp(bits, "\x89PNG", 4) == 0;
             EXPECT_EQ(png, edge >= 32);
