@@ -7,27 +7,36 @@ add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -Wl,--gc-sections)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
-# The icons are drawn from their SVG sources at build time, at the four
-# sizes the program asks for. 16 and 24 px stay classic bitmaps with an AND
-# mask, which every loader reads; 32 and 48 px are stored as PNG (read since
-# Vista), at about a quarter of their bitmap size. The mask marks only the fully
-# transparent pixels.
+# The icons are drawn from their SVG sources at build time, at the sizes the
+# program asks for: 16, 24, 32 and 48 px, and the same scaled for 125, 150 and
+# 200% (30, 36, 40, 60, 64, 72, 96), so that no image list has to stretch
+# one. Below 32 px they stay classic bitmaps with an AND mask, which every
+# loader reads; from 32 px up they are stored as PNG (read since Vista), at
+# about a quarter of their bitmap size. The mask marks only the fully
+# transparent pixels. The entries go in ascending size.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(ICON_SIZES 16 24 30 32 36 40 48 60 64 72 96)
 set(ICON_FILES)
 foreach(i RANGE 0 12)
   set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
   set(png ${ICON_DIR}/ICON${i})
+  set(draw)
+  set(pack)
+  foreach(size ${ICON_SIZES})
+    list(APPEND draw COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png}-${size}.png ${svg})
+    if(size LESS 32)
+      list(APPEND pack ${png}-${size}.png)
+    else()
+      list(APPEND pack -r ${png}-${size}.png)
+    endif()
+  endforeach()
   add_custom_command(
     OUTPUT ${ICON_DIR}/ICON${i}.ico
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
-    COMMAND ${RSVG_CONVERT} -w 16 -h 16 -o ${png}-16.png ${svg}
-    COMMAND ${RSVG_CONVERT} -w 24 -h 24 -o ${png}-24.png ${svg}
-    COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${png}-32.png ${svg}
-    COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${png}-48.png ${svg}
-    COMMAND ${ICOTOOL} -c -t 0 -o ${ICON_DIR}/ICON${i}.ico
-            ${png}-16.png ${png}-24.png -r ${png}-32.png -r ${png}-48.png
+    ${draw}
+    COMMAND ${ICOTOOL} -c -t 0 -o ${ICON_DIR}/ICON${i}.ico ${pack}
     DEPENDS ${svg}
     COMMENT "Drawing ICON${i}"
     VERBATIM)

@@ -113,17 +113,19 @@ void TZKToolBtn::ApplyColours() {
 }
 
 void TZKToolBtn::FillOwnImages(HICON icon) {
-    ownImages_.width = ownImages_.height = IconSize;
+    const int edge = OwnImageEdge();
+    ownImages_.width = ownImages_.height = edge;
     ownImages_.flags = ILC_COLOR32 | ILC_MASK;
     ownImages_.initial = 0;
     ownImages_.grow = 1;
     ownImages_.bkColor = ColorToRGB(Color);
     ownImages_.setBkColor = true;
-    if (!IconSource.empty())
-        AddSourceIcon();
-    else if (icon)
-        ownImages_.Add(icon);
+    // Nothing is loaded for a list that cannot be made (an edge too large).
     Images = ownImages_.Handle();
+    if (Images && !IconSource.empty())
+        AddSourceIcon();
+    else if (Images && icon)
+        ownImages_.Add(icon);  // at the list's size already, when the schema loaded it
     ToolBar->SetImageList(Images);
 }
 
@@ -131,8 +133,43 @@ void TZKToolBtn::AddSourceIcon() {
     // "file=number"; without "=" the whole text is also the number's text.
     std::string rest = IconSource, file;
     CutToken(rest, '=', file);
-    IconHandle owned(ExtractModuleIcon(file.c_str(), StrToIntPrefix(rest)));
+    // The module's image ExtractIcon would give at this DPI, the one the
+    // system's icon size picks, which the list scales to its own size as it
+    // does at 96 DPI.
+    const int asked = SystemMetricForDpi(SM_CXICON, Control->Dpi());
+    IconHandle owned(ExtractModuleIcon(file.c_str(), StrToIntPrefix(rest), asked));
     if (owned) ownImages_.Add(owned.Get());  // the list copies it
+}
+
+// IconSize at the form's DPI; 0 (or less) is the platform's 32, scaled too.
+int TZKToolBtn::OwnImageEdge() const {
+    return ScaleToDpi(IconSize > 0 ? IconSize : 32, Control->Dpi());
+}
+
+void TZKToolBtn::RescaleImages() {
+    if (!ToolBar) return;
+    const int edge = OwnImageEdge();
+    HIMAGELIST own = ownImages_.Existing();
+    if (own && edge != ownImages_.width) {
+        const bool hadImage = ownImages_.Count() > 0;
+        // An icon handed over without a name cannot be loaded again: the
+        // list's own copy is scaled instead.
+        IconHandle kept;
+        if (hadImage && IconSource.empty() && IconName.empty())
+            kept.Reset(ImageList_GetIcon(own, 0, ILD_NORMAL));
+        ownImages_.Resize(edge, edge);
+        if (hadImage && !IconSource.empty()) {
+            AddSourceIcon();
+        } else if (hadImage && !IconName.empty()) {
+            IconHandle icon(LoadIconAtSize(GetModuleHandleA(nullptr), IconName.c_str(), edge));
+            ownImages_.Add(icon.Get());
+        } else if (kept) {
+            ownImages_.Add(kept.Get());
+        }
+    }
+    // Given again, the toolbar reads the list's image size anew; the
+    // button's image index is not touched.
+    if (Images) ToolBar->SetImageList(Images);
 }
 
 void TZKToolBtn::LinkBarMouse() {

@@ -23,7 +23,8 @@ public:
     uint8_t DropDownOpen = 0;
 
     std::string Caption;
-    HICON Icon = nullptr;  // handed over: destroyed by Init once copied
+    HICON Icon = nullptr;  // handed over at the list's size: destroyed by Init once copied
+    std::string IconName;  // the program's icon resource Icon came from, to load it at other sizes
     int32_t IconSize = 0;
     uint8_t CaptionLayout = 0;
     enum : uint8_t { CaptionBeside = 0, CaptionBelow = 1 };  // CaptionLayout
@@ -42,6 +43,10 @@ public:
     void Init() override;
     void FitButton();
     void SetIconList(HIMAGELIST* ref);
+    // The own list rebuilt, same handle, at Control's DPI, its icon loaded
+    // again at the new size; the toolbar is given the list it shows again,
+    // so that it takes the list's new size. The image index stays.
+    void RescaleImages();
     void SetImage(TData& data, uint16_t index);
     void SetEnabled(TData& data, uint16_t index);
     void GetChecked(TData& data, uint16_t index);
@@ -59,6 +64,7 @@ private:
     void ApplyColours();
     void FillOwnImages(HICON icon);
     void AddSourceIcon();
+    int OwnImageEdge() const;
     void LinkBarMouse();
     void LinkAccess();
     void FitToToolbar();

@@ -3,12 +3,8 @@
 #include <optional>
 
 #include "schemas/zkMainForm_5CA0380.h"
-#include "ui/Icon.h"
 
 namespace {
-
-// A tool button owns its icon: it gets its own of the resource icon.
-HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
 
 // What differs between the two tool buttons.
 struct ToolBtnRow {
@@ -104,7 +100,9 @@ std::unique_ptr<TZKToolBtn> TClassChildPanel_5CBD610::MakeToolBtn(int row) {
     b->CaptionLayout = 0;  // caption right of the image
     b->Caption = r.caption;
     b->CheckedCaption.clear();
-    b->Icon = OwnedIcon(r.icon);
+    // The module's icon takes the place of the resource icon: that one is
+    // not loaded, only named.
+    b->IconName = r.icon;
     b->IconSize = 32;
     b->ImageIndex = -1;
     b->CheckedImageIndex = -1;

@@ -1,6 +1,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 
 #include "schemas/zkChildPanel_5CBD610.h"
+#include "ui/Dpi.h"
 #include "ui/Icon.h"
 
 TClassMainForm_5CA0380* MainSchema = nullptr;
@@ -9,8 +10,17 @@ namespace {
 
 HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr), name); }
 
-// A tool button owns its icon: it gets its own of the resource icon.
+// An element that destroys its icon gets its own of the resource icon.
 HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
+
+// A tool button's own icon, at the size of its list: IconSize at its form's DPI.
+HICON ButtonIcon(const char* name, int32_t iconSize, const TControl* parent) {
+    const int dpi = parent ? parent->Dpi() : kBaseDpi;
+    return LoadIconAtSize(GetModuleHandleA(nullptr), name, ScaleToDpi(iconSize, dpi));
+}
+
+// ToolBtn2 and ToolBtn6 show the icon set (FinishElements), not their own icon.
+bool ShowsIconSet(int row) { return row == 1 || row == 5; }
 
 // The tool buttons' settings, as two tables: the window element's own, then
 // the tool button's, each in the order they are set.
@@ -78,7 +88,11 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     b->CaptionLayout = t.captionLayout;
     b->Caption = t.caption;
     b->CheckedCaption = t.checkedCaption;
-    b->Icon = OwnedIcon(t.icon);
+    // Only an icon that the button shows is loaded: a module's icon or the
+    // icon set takes its place on the others.
+    b->IconName = t.icon;
+    if (!*t.iconSource && !ShowsIconSet(row))
+        b->Icon = ButtonIcon(t.icon, t.iconSize, b->ParentControl);
     b->IconSize = t.iconSize;
     b->ImageIndex = t.imageIndex;
     b->CheckedImageIndex = t.checkedImageIndex;
@@ -237,11 +251,17 @@ void TClassMainForm_5CA0380::BuildIconsManager() {
     IconsManager = std::make_unique<TZKBtnIconsManager>();
     IconsManager->Name = "my";
     IconsManager->Size = 1;
+    // The set's images are made at the form's DPI, and made again when it changes.
+    TForm* form = MainForm->FormControl();
+    if (form) IconsManager->Dpi = form->FormDpi();
     IconsManager->LoadIcons(*NewStrListWithObjects(
         "Icon\r\nIcon\r\nIcon",
         {reinterpret_cast<intptr_t>(IconResource("ICON8")),
          reinterpret_cast<intptr_t>(IconResource("ICON9")),
          reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
+    if (form)
+        form->onDpiChanging =
+            TMethod<void(TForm*, int)>::Of<&TZKBtnIconsManager::FormDpiChanging>(IconsManager.get());
 }
 
 void TClassMainForm_5CA0380::BuildMultiElement() {
@@ -294,6 +314,7 @@ TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
     // The exact reverse of the creation order; the container takes its
     // child schema with it first.
     MultiElement.reset();
+    if (MainForm && MainForm->FormControl()) MainForm->FormControl()->onDpiChanging = {};
     IconsManager.reset();
     Label.reset();
     CheckBox.reset();

@@ -10,6 +10,27 @@ HICON ExtractModuleIcon(const char* file, int index) {
     return reinterpret_cast<uintptr_t>(icon) > 1 ? icon : nullptr;
 }
 
+HICON ExtractModuleIcon(const char* file, int index, int size) {
+    if (index == -1 || size <= 0) return nullptr;
+    HICON icon = nullptr;
+    // 0xFFFFFFFF for a file that cannot be read, else the icons made.
+    const UINT made = PrivateExtractIconsA(file, index, size, size, &icon, nullptr, 1, LR_DEFAULTCOLOR);
+    if (made == 1 && icon) return icon;
+    if (made != 0xFFFFFFFF && icon) DestroyIcon(icon);
+    return nullptr;
+}
+
+HICON LoadIconAtSize(HMODULE module, const char* name, int size) {
+    if (size <= 0) return nullptr;
+    // Not shared: LR_SHARED would hand out one icon that nobody may destroy.
+    return static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+HICON ResourceIconAtSize(HICON shared, int size) {
+    if (!shared || size <= 0) return nullptr;
+    return static_cast<HICON>(CopyImage(shared, IMAGE_ICON, size, size, LR_COPYFROMRESOURCE));
+}
+
 HICON LoadOwnedIcon(HMODULE module, const char* name) {
     const UINT flags = LR_DEFAULTCOLOR | LR_DEFAULTSIZE;
     constexpr DWORD kIconFormat = 0x00030000;  // the only version CreateIconFromResourceEx knows

@@ -10,11 +10,26 @@
 // the cost of copying: an image list that adds it scales this same image.
 HICON LoadOwnedIcon(HMODULE module, const char* name);
 
+// Icon resource `name` at size x size pixels as the caller's own icon: the
+// resource's own image of that size when it has one, else its nearest image
+// scaled. Null when the module has no such resource.
+HICON LoadIconAtSize(HMODULE module, const char* name, int size);
+
+// A copy at size x size of an icon that LoadIcon loaded, taken again from its
+// resource (the resource's own image of that size when it has one), as the
+// caller's own icon; null for an icon already destroyed. Of an icon made from
+// bits Windows makes no copy and Wine a scaled one.
+HICON ResourceIconAtSize(HICON shared, int size);
+
 // Icon `index` of a program module or icon file, found as ExtractIcon finds
 // it (a negative index names a resource id), as the caller's own icon; null
 // when there is none. For -1 ExtractIcon answers the file's icon count, and
 // for a file without icons 1: neither is an icon, both give null.
 HICON ExtractModuleIcon(const char* file, int index);
+// The same icon made from the file's image nearest to size x size and
+// scaled to that size (ExtractIcon's is the one nearest the system's icon
+// size). Index -1 also gives null here.
+HICON ExtractModuleIcon(const char* file, int index, int size);
 
 class TMemoryStream;
 

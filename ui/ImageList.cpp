@@ -16,3 +16,9 @@ int TImageList::Add(HICON icon) {
 }
 
 int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_.Get()) : 0; }
+
+void TImageList::Resize(int w, int h) {
+    width = w;
+    height = h;
+    if (list_) ImageList_SetIconSize(list_.Get(), w > 0 ? w : 32, h > 0 ? h : 32);
+}

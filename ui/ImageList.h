@@ -13,8 +13,12 @@ public:
     bool setBkColor = false;
 
     HIMAGELIST Handle();  // makes the list if it does not exist yet
+    HIMAGELIST Existing() const { return list_.Get(); }  // null until made
     int Add(HICON icon);  // copies the icon; -1 when nothing was added
     int Count() const;
+    // New image edges; a list already made keeps its handle, and those who
+    // show it keep showing it, but loses its images.
+    void Resize(int w, int h);
 
 private:
     ImageListHandle list_;
