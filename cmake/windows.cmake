@@ -7,26 +7,39 @@ add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -Wl,--gc-sections)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
-# The icons are drawn from their SVG sources at build time, at the sizes the
-# program asks for: 16, 24, 32 and 48 px, and the same scaled for 125, 150 and
-# 200% (30, 36, 40, 60, 64, 72, 96), so that no image list has to stretch
-# one. Below 32 px they stay classic bitmaps with an AND mask, which every
-# loader reads; from 32 px up they are stored as PNG (read since Vista), at
-# about a quarter of their bitmap size. The mask marks only the fully
-# transparent pixels. The entries go in ascending size.
+# The icons are drawn from their SVG sources at build time, at 16, 24, 32 and
+# 48 px, and each also at the sizes the bench shows it at on displays scaled
+# to 125, 150 and 200%, so that no image list has to stretch one up: 30 and
+# 36 for the icons of 24-px lists (48 is there), 60, 72 and 96 for those of
+# 48-px lists, 40 and 64 for the program's own icon (the caption's and the
+# taskbar's). An icon the bench does not show gets no more; a size between
+# two is taken from the next larger one. 16 and 24 px stay classic bitmaps
+# with an AND mask, which every loader reads; the other sizes are stored as
+# PNG (read since Vista), at about a quarter of their bitmap size. The mask
+# marks only the fully transparent pixels. The entries go in ascending size.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(ICON_SIZES 16 24 30 32 36 40 48 60 64 72 96)
+set(ICON_SCALED_24 30 36)
+set(ICON_SCALED_48 60 72 96)
+set(ICON_SCALED_0 40 64)
+foreach(i 3 6 7 8 9 10)
+  set(ICON_SCALED_${i} ${ICON_SCALED_24})
+endforeach()
+foreach(i 4 5)
+  set(ICON_SCALED_${i} ${ICON_SCALED_48})
+endforeach()
 set(ICON_FILES)
 foreach(i RANGE 0 12)
   set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
   set(png ${ICON_DIR}/ICON${i})
+  set(sizes 16 24 32 48 ${ICON_SCALED_${i}})
+  list(SORT sizes COMPARE NATURAL)
   set(draw)
   set(pack)
-  foreach(size ${ICON_SIZES})
+  foreach(size ${sizes})
     list(APPEND draw COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png}-${size}.png ${svg})
-    if(size LESS 32)
+    if(size EQUAL 16 OR size EQUAL 24)
       list(APPEND pack ${png}-${size}.png)
     else()
       list(APPEND pack -r ${png}-${size}.png)

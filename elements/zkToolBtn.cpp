@@ -196,6 +196,7 @@ void TZKToolBtn::FitToToolbar() {
 void TZKToolBtn::DpiChanged(int) {
     if (!ToolBar) return;
     ToolBar->CopyFont(*Control);
+    RescaleImages();
     FitButton();
 }
 

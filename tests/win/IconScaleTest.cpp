@@ -434,14 +434,18 @@ TEST_F(IconScale, ADpiChangeRebuildsTheListsAsAFreshBuildHasThem) {
 
 // ---- the icon files ----
 
-// Every icon has an image of each edge a list of 24, 32 or 48 pixels has at
-// 100, 125, 150 and 200%, and of 16: bitmaps below 32 pixels, PNG from there.
+// Every icon has its images of 16 to 48 pixels, and each the bench shows has
+// the edge its list has at 125, 150 and 200%: bitmaps at 16 and 24 pixels as
+// every loader reads them, PNG at every other edge.
 TEST(IconFiles, HaveAnImageOfEveryScaledEdge) {
     const HMODULE self = GetModuleHandleA(nullptr);
-    std::vector<int> edges = {16};
-    for (int base : {24, 32, 48})
-        for (int dpi : {96, 120, 144, 192}) edges.push_back(ScaleToDpi(base, dpi));
+    // The edge each icon is shown at in the bench at 96 DPI; 0: not shown.
+    // The program's own icon is the caption's and the taskbar's, 32 pixels.
+    const int shownAt[13] = {32, 0, 0, 24, 48, 48, 24, 24, 24, 24, 24, 0, 0};
     for (int i = 0; i <= 12; ++i) {
+        std::vector<int> edges = {16, 24, 32, 48};
+        if (shownAt[i])
+            for (int dpi : {120, 144, 192}) edges.push_back(ScaleToDpi(shownAt[i], dpi));
         const std::string name = "ICON" + std::to_string(i);
         SCOPED_TRACE(name);
         HRSRC group = FindResourceA(self, name.c_str(), RT_GROUP_ICON);
@@ -456,7 +460,7 @@ TEST(IconFiles, HaveAnImageOfEveryScaledEdge) {
                 static_cast<const BYTE*>(image ? LockResource(LoadResource(self, image)) : nullptr);
             ASSERT_NE(bits, nullptr);
             const bool png = std::memcmp(bits, "\x89PNG", 4) == 0;
-            EXPECT_EQ(png, edge >= 32);
+            EXPECT_EQ(png, edge != 16 && edge != 24) << edge;
             // A bitmap's header has its width; a PNG's IHDR has it big-endian at 16.
             const int width = png ? bits[16] << 24 | bits[17] << 16 | bits[18] << 8 | bits[19]
                                   : int(reinterpret_cast<const BITMAPINFOHEADER*>(bits)->biWidth);

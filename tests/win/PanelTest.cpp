@@ -64,8 +64,13 @@ void NoteFree(void* p) {
         else if (g_bars[i].prev == p) ++g_panesFreedUnderABar;
     }
     if (!g_recording) return;
+    // Each watched object is freed once: a later block at its address is
+    // somebody else's.
     for (int i = 0; i < g_watchedCount; ++i)
-        if (g_watched[i].object == p && g_freedCount < 64) g_freed[g_freedCount++] = g_watched[i].name;
+        if (g_watched[i].object == p && g_freedCount < 64) {
+            g_freed[g_freedCount++] = g_watched[i].name;
+            g_watched[i].object = nullptr;
+        }
 }
 }  // namespace
 
