@@ -110,31 +110,39 @@ static LRESULT CALLBACK PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(h, msg, wp, lp);
 }
 
-/* A coloured tool button paints its colour in a grey frame, and nothing else. */
+/* A tool button fills its background in its colour, where a bar that is not
+   transparent leaves it to show; a coloured one paints its colour in a grey
+   frame, and nothing else. */
 static WNDPROC g_buttonProc, g_barProc;
+#define COLOURED 0x80000000u
 
-static LRESULT CALLBACK ColouredButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK ToolButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    const DWORD look = (DWORD)GetWindowLongPtrA(h, GWLP_USERDATA);
     if (msg == WM_ERASEBKGND) {
         RECT r;
-        HBRUSH b = CreateSolidBrush((COLORREF)GetWindowLongPtrA(h, GWLP_USERDATA));
-        HPEN p = CreatePen(PS_SOLID, 1, FRAME_RGB);
-        HGDIOBJ ob = SelectObject((HDC)wp, b), op = SelectObject((HDC)wp, p);
+        HBRUSH b = CreateSolidBrush(look & 0xFFFFFF);
         GetClientRect(h, &r);
         FillRect((HDC)wp, &r, b);
-        Rectangle((HDC)wp, r.left, r.top, r.right, r.bottom);
-        SelectObject((HDC)wp, ob);
-        SelectObject((HDC)wp, op);
+        if (look & COLOURED) {
+            HPEN p = CreatePen(PS_SOLID, 1, FRAME_RGB);
+            HGDIOBJ ob = SelectObject((HDC)wp, b), op = SelectObject((HDC)wp, p);
+            Rectangle((HDC)wp, r.left, r.top, r.right, r.bottom);
+            SelectObject((HDC)wp, ob);
+            SelectObject((HDC)wp, op);
+            DeleteObject(p);
+        }
         DeleteObject(b);
-        DeleteObject(p);
         return 1;
     }
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        BeginPaint(h, &ps);
-        EndPaint(h, &ps);
-        return 0;
+    if (look & COLOURED) {
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        if (msg == WM_PRINTCLIENT) return 0;
     }
-    if (msg == WM_PRINTCLIENT) return 0;
     return CallWindowProcA(g_buttonProc, h, msg, wp, lp);
 }
 
@@ -195,7 +203,7 @@ typedef struct {
     int x, y, w, h; /* the button, in its parent's client area */
     int barH;       /* the bar's height; it is as wide as the button */
     COLORREF colour;
-    int coloured, transparentBar, below, bold;
+    int coloured, transparentBar, below, bold, tabStop;
     const char* text;
     BYTE btnStyle, btnState;
     int iconSize, source, icon; /* resource number, shell index or set index */
@@ -203,25 +211,26 @@ typedef struct {
 
 #define FACE 0xFF000000u
 
-/* Bottom of the z-order first, as the program makes them. */
+/* In the program's order; each is made at the top of the z-order, so they
+   are made from the last to the first. */
 static const ToolBtn kFormButtons[9] = {
-    {25, 35, 105, 68, 74, FACE, 0, 1, 1, 0, "Print image", BTNS_DROPDOWN, TBSTATE_ENABLED, 48, FromShell, 143},
-    {320, 125, 55, 44, 50, FACE, 0, 1, 1, 0, "Push", BTNS_CHECK, TBSTATE_ENABLED | TBSTATE_CHECKED, 24, FromSet, 1},
-    {160, 25, 135, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, "Screen clear", BTNS_CHECK, TBSTATE_ENABLED, 32,
+    {25, 35, 105, 68, 74, FACE, 0, 1, 1, 0, 1, "Print image", BTNS_DROPDOWN, TBSTATE_ENABLED, 48, FromShell, 143},
+    {320, 125, 55, 44, 50, FACE, 0, 1, 1, 0, 1, "Push", BTNS_CHECK, TBSTATE_ENABLED | TBSTATE_CHECKED, 24, FromSet, 1},
+    {160, 25, 135, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", BTNS_CHECK, TBSTATE_ENABLED, 32,
      FromShell, 141},
-    {30, 155, 125, 30, 34, FACE, 0, 0, 0, 0, "Setings folder", BTNS_CHECK | BTNS_DROPDOWN,
+    {30, 155, 125, 30, 34, FACE, 0, 0, 0, 0, 1, "Setings folder", BTNS_CHECK | BTNS_DROPDOWN,
      TBSTATE_ENABLED | TBSTATE_CHECKED, 24, FromResource, 3},
-    {330, 25, 145, 54, 58, RGB(0xC0, 0xDC, 0xC0), 1, 1, 0, 0, "Seting", BTNS_DROPDOWN, TBSTATE_ENABLED, 48,
+    {330, 25, 145, 54, 58, RGB(0xC0, 0xDC, 0xC0), 1, 1, 0, 0, 1, "Seting", BTNS_DROPDOWN, TBSTATE_ENABLED, 48,
      FromResource, 4},
-    {30, 195, 125, 30, 34, FACE, 0, 0, 0, 0, "All setings", 0, TBSTATE_ENABLED, 24, FromSet, 0},
-    {515, 120, 90, 54, 58, RGB(0xE6, 0xF2, 0xFF), 1, 1, 0, 1, "Push", 0, TBSTATE_ENABLED, 48, FromResource, 5},
-    {375, 125, 50, 44, 50, FACE, 0, 1, 1, 0, "No", BTNS_CHECK, TBSTATE_ENABLED, 24, FromResource, 6},
-    {515, 40, 50, 44, 50, FACE, 0, 1, 1, 0, "Push", 0, TBSTATE_ENABLED, 24, FromResource, 7},
+    {30, 195, 125, 30, 34, FACE, 0, 0, 0, 0, 1, "All setings", 0, TBSTATE_ENABLED, 24, FromSet, 0},
+    {515, 120, 90, 54, 58, RGB(0xE6, 0xF2, 0xFF), 1, 1, 0, 1, 1, "Push", 0, TBSTATE_ENABLED, 48, FromResource, 5},
+    {375, 125, 50, 44, 50, FACE, 0, 1, 1, 0, 1, "No", BTNS_CHECK, TBSTATE_ENABLED, 24, FromResource, 6},
+    {515, 40, 50, 44, 50, FACE, 0, 1, 1, 0, 1, "Push", 0, TBSTATE_ENABLED, 24, FromResource, 7},
 };
 
 static const ToolBtn kPanelButtons[2] = {
-    {0, 0, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, "File setings", 0, TBSTATE_ENABLED, 32, FromShell, 69},
-    {0, 38, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, "Screen clear", 0, TBSTATE_ENABLED, 32, FromShell, 141},
+    {0, 0, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "File setings", 0, TBSTATE_ENABLED, 32, FromShell, 69},
+    {0, 38, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", 0, TBSTATE_ENABLED, 32, FromShell, 141},
 };
 
 /* Made once, destroyed at the end: the image lists. */
@@ -249,29 +258,31 @@ static HIMAGELIST OwnList(const ToolBtn* b, HINSTANCE inst) {
     return list;
 }
 
-static void MakeToolBtn(const ToolBtn* b, HWND parent, HIMAGELIST set, HINSTANCE inst) {
+static void MakeToolBtn(const ToolBtn* b, int command, HWND parent, HIMAGELIST set, HINSTANCE inst) {
     const DWORD common = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS;
     const DWORD barStyle = b->below ? common | CCS_ADJUSTABLE | CCS_TOP
                                     : common | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_LIST |
                                           CCS_NODIVIDER | CCS_NOPARENTALIGN;
     HFONT font = b->bold ? g_bold : g_font;
     HWND button = Child(b->transparentBar ? WS_EX_COMPOSITED : 0, "Button", "",
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE, b->x, b->y, b->w, b->h, parent, font);
+                        WS_CHILD | WS_VISIBLE | (b->tabStop ? WS_TABSTOP : 0) | BS_PUSHLIKE, b->x, b->y, b->w, b->h, parent, font);
     HWND bar = Child(b->below ? WS_EX_NOPARENTNOTIFY : WS_EX_CONTROLPARENT, TOOLBARCLASSNAMEA, "", barStyle, 0,
                      0, b->w, b->barH, button, font);
     TBBUTTON tb;
     TBBUTTONINFOA bi;
-    if (b->coloured) {
-        SetWindowLongPtrA(button, GWLP_USERDATA, (LONG_PTR)b->colour);
-        g_buttonProc = (WNDPROC)SetWindowLongPtrA(button, GWLP_WNDPROC, (LONG_PTR)ColouredButtonProc);
-    }
+    SetWindowLongPtrA(button, GWLP_USERDATA,
+                      (LONG_PTR)(b->coloured ? b->colour | COLOURED : FACE_RGB()));
+    g_buttonProc = (WNDPROC)SetWindowLongPtrA(button, GWLP_WNDPROC, (LONG_PTR)ToolButtonProc);
     if (b->transparentBar) g_barProc = (WNDPROC)SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)TransparentBarProc);
+    /* A flat list bar takes the transparent and top styles of its own at
+       creation: written back whole before the button goes in. */
+    if (!b->below) SetWindowLongA(bar, GWL_STYLE, (LONG)barStyle);
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     SendMessageA(bar, TB_SETIMAGELIST, 0, (LPARAM)(b->source == FromSet ? set : OwnList(b, inst)));
     ZeroMemory(&tb, sizeof tb);
     tb.iBitmap = b->source == FromSet ? b->icon : 0;
-    tb.idCommand = 100;
+    tb.idCommand = command;
     tb.fsState = b->btnState;
     tb.fsStyle = b->btnStyle;
     tb.iString = (INT_PTR)b->text;
@@ -318,18 +329,18 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
     ImageList_AddIcon(set, icons[0]);
     ImageList_AddIcon(set, icons[1]);
 
-    for (i = 0; i < 9; ++i) MakeToolBtn(&kFormButtons[i], form, set, inst);
-    Child(0, "Button", "Get checked", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_CHECKBOX | BS_PUSHLIKE |
-          BS_MULTILINE, 165, 110, 105, 20, form, g_font);
+    Child(0, "ZKControl", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 702, 0, 4, 248, form, g_font);
+    panel = Child(0, "ZKPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
+                  706, 0, 126, 248, form, g_font);
+    for (i = 1; i >= 0; --i) MakeToolBtn(&kPanelButtons[i], 109 + i, panel, set, inst);
+    Child(0, "Static", "0", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX, 250, 160,
+          9, 16, form, g_font);
     SendMessageA(Child(0, "Button", "Enabled/Disabled", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER |
                        BS_AUTOCHECKBOX, 515, 185, 110, 20, form, g_font),
                  BM_SETCHECK, BST_CHECKED, 0);
-    Child(0, "Static", "0", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX, 250, 160,
-          9, 16, form, g_font);
-    panel = Child(0, "ZKPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
-                  706, 0, 126, 248, form, g_font);
-    for (i = 0; i < 2; ++i) MakeToolBtn(&kPanelButtons[i], panel, set, inst);
-    Child(0, "ZKControl", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 702, 0, 4, 248, form, g_font);
+    Child(0, "Button", "Get checked", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_CHECKBOX | BS_PUSHLIKE |
+          BS_MULTILINE, 165, 110, 105, 20, form, g_font);
+    for (i = 8; i >= 0; --i) MakeToolBtn(&kFormButtons[i], 100 + i, form, set, inst);
 
     ShowWindow(app, SW_SHOWNA);
     ShowWindow(form, SW_SHOWNORMAL);
