@@ -5,10 +5,11 @@
    application window; each window is made with its final rectangle and
    styles and shown once, and no icon is made that nothing shows.
    Left out: everything the windows do once they are up (the drop-down menu,
-   the hint, clicks and checks, Tab, the splitter's drag, "Get checked",
-   closing from the application window), the application window's icons
-   (nothing shows them), the third icon of the shared set (no button shows
-   it at start) and the icon of the "Get checked" button (it shows none). */
+   the hint, clicks and checks, Tab, the splitter's drag, "Get checked"),
+   and the icons nothing shows at start: the application window's, the
+   third of the shared set, and the own images of the two buttons that show
+   the set's. The five resource icons of the form's buttons are each the
+   file's own image at its list's size. */
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -203,34 +204,42 @@ typedef struct {
     int x, y, w, h; /* the button, in its parent's client area */
     int barH;       /* the bar's height; it is as wide as the button */
     COLORREF colour;
-    int coloured, transparentBar, below, bold, tabStop;
+    int coloured;       /* paints its colour itself, in a grey frame */
+    int transparentBar; /* the bar shows the button under it */
+    int below;          /* the caption below the image: a top bar, not a list */
+    int bold, tabStop;
     const char* text;
     BYTE btnStyle, btnState;
     int iconSize, source, icon; /* resource number, shell index or set index */
 } ToolBtn;
 
-#define FACE 0xFF000000u
+#define FACE 0xFF000000u /* the system's button face */
 
-/* In the program's order; each is made at the top of the z-order, so they
-   are made from the last to the first. */
+/* In the program's order. Made from the last to the first, they end in the
+   z-order the program's windows end in. */
 static const ToolBtn kFormButtons[9] = {
-    {25, 35, 105, 68, 74, FACE, 0, 1, 1, 0, 1, "Print image", BTNS_DROPDOWN, TBSTATE_ENABLED, 48, FromShell, 143},
-    {320, 125, 55, 44, 50, FACE, 0, 1, 1, 0, 1, "Push", BTNS_CHECK, TBSTATE_ENABLED | TBSTATE_CHECKED, 24, FromSet, 1},
-    {160, 25, 135, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", BTNS_CHECK, TBSTATE_ENABLED, 32,
-     FromShell, 141},
+    {25, 35, 105, 68, 74, FACE, 0, 1, 1, 0, 1, "Print image", BTNS_DROPDOWN, TBSTATE_ENABLED, 48,
+     FromShell, 143},
+    {320, 125, 55, 44, 50, FACE, 0, 1, 1, 0, 1, "Push", BTNS_CHECK, TBSTATE_ENABLED | TBSTATE_CHECKED, 24,
+     FromSet, 1},
+    {160, 25, 135, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", BTNS_CHECK, TBSTATE_ENABLED,
+     32, FromShell, 141},
     {30, 155, 125, 30, 34, FACE, 0, 0, 0, 0, 1, "Setings folder", BTNS_CHECK | BTNS_DROPDOWN,
      TBSTATE_ENABLED | TBSTATE_CHECKED, 24, FromResource, 3},
-    {330, 25, 145, 54, 58, RGB(0xC0, 0xDC, 0xC0), 1, 1, 0, 0, 1, "Seting", BTNS_DROPDOWN, TBSTATE_ENABLED, 48,
-     FromResource, 4},
+    {330, 25, 145, 54, 58, RGB(0xC0, 0xDC, 0xC0), 1, 1, 0, 0, 1, "Seting", BTNS_DROPDOWN, TBSTATE_ENABLED,
+     48, FromResource, 4},
     {30, 195, 125, 30, 34, FACE, 0, 0, 0, 0, 1, "All setings", 0, TBSTATE_ENABLED, 24, FromSet, 0},
-    {515, 120, 90, 54, 58, RGB(0xE6, 0xF2, 0xFF), 1, 1, 0, 1, 1, "Push", 0, TBSTATE_ENABLED, 48, FromResource, 5},
+    {515, 120, 90, 54, 58, RGB(0xE6, 0xF2, 0xFF), 1, 1, 0, 1, 1, "Push", 0, TBSTATE_ENABLED, 48,
+     FromResource, 5},
     {375, 125, 50, 44, 50, FACE, 0, 1, 1, 0, 1, "No", BTNS_CHECK, TBSTATE_ENABLED, 24, FromResource, 6},
     {515, 40, 50, 44, 50, FACE, 0, 1, 1, 0, 1, "Push", 0, TBSTATE_ENABLED, 24, FromResource, 7},
 };
 
 static const ToolBtn kPanelButtons[2] = {
-    {0, 0, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "File setings", 0, TBSTATE_ENABLED, 32, FromShell, 69},
-    {0, 38, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", 0, TBSTATE_ENABLED, 32, FromShell, 141},
+    {0, 0, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "File setings", 0, TBSTATE_ENABLED, 32,
+     FromShell, 69},
+    {0, 38, 126, 38, 42, RGB(255, 255, 255), 1, 1, 0, 0, 0, "Screen clear", 0, TBSTATE_ENABLED, 32,
+     FromShell, 141},
 };
 
 /* Made once, destroyed at the end: the image lists. */
@@ -264,16 +273,20 @@ static void MakeToolBtn(const ToolBtn* b, int command, HWND parent, HIMAGELIST s
                                     : common | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_LIST |
                                           CCS_NODIVIDER | CCS_NOPARENTALIGN;
     HFONT font = b->bold ? g_bold : g_font;
+    /* A transparent bar's button draws double-buffered, the bar included. */
     HWND button = Child(b->transparentBar ? WS_EX_COMPOSITED : 0, "Button", "",
-                        WS_CHILD | WS_VISIBLE | (b->tabStop ? WS_TABSTOP : 0) | BS_PUSHLIKE, b->x, b->y, b->w, b->h, parent, font);
-    HWND bar = Child(b->below ? WS_EX_NOPARENTNOTIFY : WS_EX_CONTROLPARENT, TOOLBARCLASSNAMEA, "", barStyle, 0,
-                     0, b->w, b->barH, button, font);
+                        WS_CHILD | WS_VISIBLE | (b->tabStop ? WS_TABSTOP : 0) | BS_PUSHLIKE, b->x, b->y, b->w,
+                        b->h, parent, font);
+    HWND bar = Child(b->below ? WS_EX_NOPARENTNOTIFY : WS_EX_CONTROLPARENT, TOOLBARCLASSNAMEA, "", barStyle,
+                     0, 0, b->w, b->barH, button, font);
     TBBUTTON tb;
     TBBUTTONINFOA bi;
     SetWindowLongPtrA(button, GWLP_USERDATA,
                       (LONG_PTR)(b->coloured ? b->colour | COLOURED : FACE_RGB()));
+    /* Every button and bar has its class's procedure: one of each is kept. */
     g_buttonProc = (WNDPROC)SetWindowLongPtrA(button, GWLP_WNDPROC, (LONG_PTR)ToolButtonProc);
-    if (b->transparentBar) g_barProc = (WNDPROC)SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)TransparentBarProc);
+    if (b->transparentBar)
+        g_barProc = (WNDPROC)SetWindowLongPtrA(bar, GWLP_WNDPROC, (LONG_PTR)TransparentBarProc);
     /* A flat list bar takes the transparent and top styles of its own at
        creation: written back whole before the button goes in. */
     if (!b->below) SetWindowLongA(bar, GWL_STYLE, (LONG)barStyle);
@@ -333,13 +346,14 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
     panel = Child(0, "ZKPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
                   706, 0, 126, 248, form, g_font);
     for (i = 1; i >= 0; --i) MakeToolBtn(&kPanelButtons[i], 109 + i, panel, set, inst);
-    Child(0, "Static", "0", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX, 250, 160,
-          9, 16, form, g_font);
+    Child(0, "Static", "0", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX, 250,
+          160, 9, 16, form, g_font);
     SendMessageA(Child(0, "Button", "Enabled/Disabled", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER |
                        BS_AUTOCHECKBOX, 515, 185, 110, 20, form, g_font),
                  BM_SETCHECK, BST_CHECKED, 0);
-    Child(0, "Button", "Get checked", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_CHECKBOX | BS_PUSHLIKE |
-          BS_MULTILINE, 165, 110, 105, 20, form, g_font);
+    Child(0, "Button", "Get checked",
+          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_CHECKBOX | BS_PUSHLIKE | BS_MULTILINE, 165, 110,
+          105, 20, form, g_font);
     for (i = 8; i >= 0; --i) MakeToolBtn(&kFormButtons[i], 100 + i, form, set, inst);
 
     ShowWindow(app, SW_SHOWNA);

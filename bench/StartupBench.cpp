@@ -162,18 +162,22 @@ int main(int argc, char** argv) {
                     t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i], priv[i]);
     }
     // Each later program against each earlier one: with the bare window, the
-    // yardstick and the program in that order, every pair that matters.
+    // yardstick and the program in that order, every pair that matters. The
+    // memory goals are the last program's, the one measured.
     std::printf("\n| program | against | start-up | peak working set | private bytes |\n");
     std::printf("| --- | --- | ---: | ---: | ---: |\n");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    auto goal = [](bool last, double r) {
+        return !last ? "" : r <= 1.15 ? " (goal <= 1.15: met)" : " (goal <= 1.15: not met)";
+    };
     for (size_t j = programs.size(); j-- > 1;) {
+        const bool last = j == programs.size() - 1;
         for (size_t i = j; i-- > 0;) {
             const double ws = ratio(double(peak[j]), double(peak[i]));
             const double pr = ratio(double(priv[j]), double(priv[i]));
-            std::printf("| %s | %s | %.2f x | %.2f x (goal <= 1.15: %s) | %.2f x (goal <= 1.15: %s) |\n",
-                        BaseName(programs[j]).c_str(), BaseName(programs[i]).c_str(),
-                        ratio(medians[j], medians[i]), ws, ws <= 1.15 ? "met" : "not met", pr,
-                        pr <= 1.15 ? "met" : "not met");
+            std::printf("| %s | %s | %.2f x | %.2f x%s | %.2f x%s |\n", BaseName(programs[j]).c_str(),
+                        BaseName(programs[i]).c_str(), ratio(medians[j], medians[i]), ws, goal(last, ws), pr,
+                        goal(last, pr));
         }
     }
     if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);

@@ -16,7 +16,7 @@ runs=${1:-21}
 "$ROOT/tools/deps.sh" test || exit 1
 build_native || exit 1
 measure_ready bench || exit 1
-build_windows ByHand || exit 1
+build_windows ByHand >/dev/null || exit 1
 start_wineserver
 trap 'stop_wineserver; stop_display' EXIT
 rc=0
@@ -42,7 +42,9 @@ echo
 echo "Main thread, from its first request until it shows its window and waits for input."
 echo
 stop_wineserver
-tools/server-requests.sh 8 BareWindow.exe ByHand.exe ToolBtn.exe | sed -n '/^element_bench/q;p' || rc=1
+# Reads to the end, so that the counter never writes into a closed pipe.
+tools/server-requests.sh 8 BareWindow.exe ByHand.exe ToolBtn.exe | awk '/^element_bench/ { skip = 1 } !skip' ||
+  rc=1
 start_wineserver
 echo
 echo "## Element work and painting"

@@ -21,7 +21,7 @@ prog=("$@")
 [ ${#prog[@]} -gt 0 ] || prog=(BareWindow.exe ToolBtn.exe)
 
 measure_ready requests || exit 1
-build_windows "${prog[@]%.exe}" || exit 1
+build_windows "${prog[@]%.exe}" >/dev/null || exit 1
 log="$ROOT/build/requests.log"
 wineserver -k >/dev/null 2>&1 || true
 wineserver -f -d1 -p > "$log" 2>&1 &
