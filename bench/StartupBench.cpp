@@ -1,7 +1,8 @@
 // Start-up of whole programs, side by side: each is started in turn, many
 // times, and timed from CreateProcess until its main window is visible and
 // the process waits for input. Prints, as a table, medians, their ratio and
-// each program's memory once it waits: peak working set and private bytes.
+// each program's memory once it waits: peak working set and private bytes,
+// then the ratios of each program to each one before it in the list.
 //   startup_bench.exe [--runs N] [--mark] PROGRAM...
 // --mark creates a named event "startup-done-<thread id>" at each finish, so
 // that a logging Wine server shows where a run's start-up ends.
@@ -160,18 +161,24 @@ int main(int argc, char** argv) {
                     t.size(), med, t.empty() ? 0.0 : *std::min_element(t.begin(), t.end()),
                     t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), peak[i], priv[i]);
     }
-    // The last program against each of the others, its yardsticks.
-    const size_t last = programs.size() - 1;
-    std::printf("\n| %s against | start-up | peak working set | private bytes |\n",
-                BaseName(programs[last]).c_str());
-    std::printf("| --- | ---: | ---: | ---: |\n");
+    // Each later program against each earlier one: with the bare window, the
+    // yardstick and the program in that order, every pair that matters. The
+    // memory goals are the last program's, the one measured.
+    std::printf("\n| program | against | start-up | peak working set | private bytes |\n");
+    std::printf("| --- | --- | ---: | ---: | ---: |\n");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    for (size_t i = 0; i < last; ++i) {
-        const double ws = ratio(double(peak[last]), double(peak[i]));
-        const double pr = ratio(double(priv[last]), double(priv[i]));
-        std::printf("| %s | %.2f x | %.2f x (goal <= 1.15: %s) | %.2f x (goal <= 1.15: %s) |\n",
-                    BaseName(programs[i]).c_str(), ratio(medians[last], medians[i]), ws,
-                    ws <= 1.15 ? "met" : "not met", pr, pr <= 1.15 ? "met" : "not met");
+    auto goal = [](bool last, double r) {
+        return !last ? "" : r <= 1.15 ? " (goal <= 1.15: met)" : " (goal <= 1.15: not met)";
+    };
+    for (size_t j = programs.size(); j-- > 1;) {
+        const bool last = j == programs.size() - 1;
+        for (size_t i = j; i-- > 0;) {
+            const double ws = ratio(double(peak[j]), double(peak[i]));
+            const double pr = ratio(double(priv[j]), double(priv[i]));
+            std::printf("| %s | %s | %.2f x | %.2f x%s | %.2f x%s |\n", BaseName(programs[j]).c_str(),
+                        BaseName(programs[i]).c_str(), ratio(medians[j], medians[i]), ws, goal(last, ws), pr,
+                        goal(last, pr));
+        }
     }
     if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);
     return failed ? 1 : 0;

@@ -2,18 +2,21 @@
 # Every benchmark, printed as tables: the program's size by section against
 # the bare one-window program, start-up and memory side by side with it in
 # one Wine session, element work and painting in-process, and the native
-# dispatch benchmark.
-#   bench/run.sh [RUNS]   RUNS: start-ups of each program (default 15)
+# dispatch benchmark. ByHand.exe is the program's windows made by hand with
+# the least work they need (none of what they do once up: no menu, hint,
+# clicks, Tab or drag): how much of the start-up the windows themselves need.
+#   bench/run.sh [RUNS]   RUNS: start-ups of each program (default 21)
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 . tools/wine-env.sh
 . tools/build.sh
-runs=${1:-15}
+runs=${1:-21}
 
 "$ROOT/tools/deps.sh" test || exit 1
 build_native || exit 1
 measure_ready bench || exit 1
+build_windows ByHand >/dev/null || exit 1
 start_wineserver
 trap 'stop_wineserver; stop_display' EXIT
 rc=0
@@ -28,10 +31,21 @@ fi
 echo "## Start-up and memory"
 echo
 echo "From CreateProcess until the window shows and the program waits for input; memory once it waits."
-echo "BarePlatformWindow is the bare window that also loads the common controls 6 and a shell icon."
+echo "BarePlatformWindow is the bare window that also loads the common controls 6 and a shell icon;"
+echo "ByHand is ToolBtn's windows made by hand, with the least work they need."
 echo
 timeout 900 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe \
-  build/win/BarePlatformWindow.exe build/win/ToolBtn.exe || rc=1
+  build/win/BarePlatformWindow.exe build/win/ByHand.exe build/win/ToolBtn.exe || rc=1
+echo
+echo "## Server requests until idle"
+echo
+echo "Main thread, from its first request until it shows its window and waits for input."
+echo
+stop_wineserver
+# Reads to the end, so that the counter never writes into a closed pipe.
+tools/server-requests.sh 8 BareWindow.exe ByHand.exe ToolBtn.exe | awk '/^element_bench/ { skip = 1 } !skip' ||
+  rc=1
+start_wineserver
 echo
 echo "## Element work and painting"
 echo

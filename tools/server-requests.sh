@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Counts the Wine server requests that start-up and element work make: under
 # Wine each is a round trip, and they are most of what start-up costs.
-#   tools/server-requests.sh [TOP]   TOP: how many request kinds to list (15)
+#   tools/server-requests.sh [TOP [PROGRAM...]]
+#   TOP: how many request kinds to list (15); PROGRAMs: the start-ups to count
+#   (default BareWindow.exe ToolBtn.exe), executables in build/win.
 # Runs, under a logging server in a prefix of its own:
-#  - BareWindow.exe and ToolBtn.exe, once each, counting the requests of each
+#  - each PROGRAM once, counting the requests of each
 #    program's main thread from its first request until it shows its window
 #    and waits for input;
 #  - element_bench.exe, counting its requests between the marks it sets
@@ -14,8 +16,12 @@ cd "$ROOT"
 . tools/wine-env.sh
 . tools/build.sh
 top=${1:-15}
+shift $(( $# > 0 ? 1 : 0 ))
+prog=("$@")
+[ ${#prog[@]} -gt 0 ] || prog=(BareWindow.exe ToolBtn.exe)
 
 measure_ready requests || exit 1
+build_windows "${prog[@]%.exe}" >/dev/null || exit 1
 log="$ROOT/build/requests.log"
 wineserver -k >/dev/null 2>&1 || true
 wineserver -f -d1 -p > "$log" 2>&1 &
@@ -23,8 +29,7 @@ server=$!
 trap 'wineserver -k >/dev/null 2>&1; wait $server 2>/dev/null; stop_display' EXIT
 sleep 0.5
 
-timeout 120 wine build/win/startup_bench.exe --runs 1 --mark build/win/BareWindow.exe \
-  build/win/ToolBtn.exe > /dev/null
+timeout 120 wine build/win/startup_bench.exe --runs 1 --mark "${prog[@]/#/build/win/}" > /dev/null
 timeout 120 wine build/win/element_bench.exe --mark > /dev/null
 wineserver -k >/dev/null 2>&1
 wait $server 2>/dev/null
@@ -42,9 +47,8 @@ count() {  # count TID FROM_LINE TO_LINE
 }
 
 # Start-ups: the launcher names each program's main thread in its mark.
-prog=(BareWindow.exe ToolBtn.exe)
 i=0
-grep -n 'name=L"startup-done-' "$log" | tail -n 2 | while IFS=: read -r line _; do
+grep -n 'name=L"startup-done-' "$log" | tail -n ${#prog[@]} | while IFS=: read -r line _; do
   tid=$(sed -n "${line}s/.*startup-done-\([0-9a-f]*\).*/\1/p" "$log")
   first=$(grep -n -m1 "^$tid: " "$log" | cut -d: -f1)
   echo "${prog[$i]} main thread, from its start until it waits for input:"
