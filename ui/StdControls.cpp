@@ -73,11 +73,12 @@ void TStatic::DescribeAccess(TAccessInfo& info) {
 
 bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_SETTEXT && AccessObjectMade()) {
-        // Its name is its text: a client hears of a new one, and of nothing else.
+        // Its name is its text: a client hears of a new one, and of nothing
+        // else, once the window holds it.
         const std::string before = Text();
-        const bool handled = HandleTextSet(msg, wp, lp, result);
+        if (!HandleTextSet(msg, wp, lp, result)) result = Default(msg, wp, lp);
         if (Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
-        return handled;
+        return true;
     }
     return HandleTextSet(msg, wp, lp, result);
 }
