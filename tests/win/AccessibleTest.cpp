@@ -283,6 +283,86 @@ TEST_F(Access, PanelIsAGroupNamedByItsCaptionAndLabelStaticTextNamedByItsText) {
 }
 
 // =====================================================================
+// The standard buttons answer for their kind
+// =====================================================================
+
+struct ButtonCase {
+    const char* name;
+    DWORD style;
+    const char* text;
+    bool checked = false, enabled = true;
+    const char* accName = "";
+    long role = 0;
+    long ownState = 0;  // of kButtonBits
+    const char* action = "";
+    HRESULT acted = S_OK;  // what the default action answers
+    int clicks = 1;
+    long stateAfter = 0;
+};
+
+const long kButtonBits = STATE_SYSTEM_CHECKED | STATE_SYSTEM_MIXED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_DEFAULT |
+                         STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_UNAVAILABLE;
+
+class AccessButtons : public Access, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(AccessButtons, ButtonAnswersItsKindAndItsDefaultActionClicks) {
+    const ButtonCase& k = GetParam();
+    TButton button(form.get(), k.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | k.style);
+    button.SetBounds(20, 20, 120, 24);
+    button.SetChecked(k.checked);
+    button.SetEnabled(k.enabled);
+    static int clicks;
+    clicks = 0;
+    button.onClick = TNotifySlot::Raw([](void*, TControl*) { ++clicks; }, nullptr);
+    Drain();
+    Ref<IAccessible> a = ObjectOf(button.Handle());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Name(a.get()), k.accName);
+    EXPECT_EQ(Role(a.get()), k.role);
+    EXPECT_EQ(State(a.get()) & kButtonBits, k.ownState);
+    EXPECT_EQ(Action(a.get()), k.action);
+    EXPECT_EQ(a->accDoDefaultAction(kSelf), k.acted);
+    Drain();
+    EXPECT_EQ(clicks, k.clicks);
+    EXPECT_EQ(State(a.get()) & kButtonBits, k.stateAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccessButtons,
+    ::testing::Values(
+        ButtonCase{.name = "Push", .style = BS_PUSHBUTTON, .text = "&Get checked", .accName = "Get checked",
+                   .role = ROLE_SYSTEM_PUSHBUTTON, .action = "Press"},
+        ButtonCase{.name = "PushLikeCheckBoxThatNeverChecks", .style = BS_CHECKBOX | BS_PUSHLIKE,
+                   .text = "Get checked", .accName = "Get checked", .role = ROLE_SYSTEM_PUSHBUTTON,
+                   .action = "Press"},
+        ButtonCase{.name = "DefaultPush", .style = BS_DEFPUSHBUTTON, .text = "OK", .accName = "OK",
+                   .role = ROLE_SYSTEM_PUSHBUTTON, .ownState = STATE_SYSTEM_DEFAULT, .action = "Press",
+                   .stateAfter = STATE_SYSTEM_DEFAULT},
+        ButtonCase{.name = "CheckedCheckBox", .style = BS_AUTOCHECKBOX, .text = "Enabled/Disabled", .checked = true,
+                   .accName = "Enabled/Disabled", .role = ROLE_SYSTEM_CHECKBUTTON, .ownState = STATE_SYSTEM_CHECKED,
+                   .action = "Uncheck"},
+        ButtonCase{.name = "UncheckedCheckBox", .style = BS_AUTOCHECKBOX, .text = "Enabled/Disabled",
+                   .accName = "Enabled/Disabled", .role = ROLE_SYSTEM_CHECKBUTTON, .action = "Check",
+                   .stateAfter = STATE_SYSTEM_CHECKED},
+        ButtonCase{.name = "Radio", .style = BS_AUTORADIOBUTTON, .text = "One", .accName = "One",
+                   .role = ROLE_SYSTEM_RADIOBUTTON, .action = "Check", .stateAfter = STATE_SYSTEM_CHECKED},
+        ButtonCase{.name = "Split", .style = BS_SPLITBUTTON, .text = "Split", .accName = "Split",
+                   .role = ROLE_SYSTEM_SPLITBUTTON, .ownState = STATE_SYSTEM_HASPOPUP, .action = "Press",
+                   .stateAfter = STATE_SYSTEM_HASPOPUP},
+        ButtonCase{.name = "Disabled", .style = BS_PUSHBUTTON, .text = "Push", .enabled = false, .accName = "Push",
+                   .role = ROLE_SYSTEM_PUSHBUTTON, .ownState = STATE_SYSTEM_UNAVAILABLE, .action = "Press",
+                   .acted = E_FAIL, .clicks = 0, .stateAfter = STATE_SYSTEM_UNAVAILABLE},
+        ButtonCase{.name = "DisabledCheckBox", .style = BS_AUTOCHECKBOX, .text = "Box", .checked = true,
+                   .enabled = false, .accName = "Box", .role = ROLE_SYSTEM_CHECKBUTTON,
+                   .ownState = STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE, .action = "Uncheck",
+                   .acted = E_FAIL, .clicks = 0, .stateAfter = STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE},
+        ButtonCase{.name = "AmpersandsRead", .style = BS_PUSHBUTTON, .text = "Fish && &Chips&",
+                   .accName = "Fish & Chips", .role = ROLE_SYSTEM_PUSHBUTTON, .action = "Press"},
+        ButtonCase{.name = "GroupHasNoAction", .style = BS_GROUPBOX, .text = "Group", .accName = "Group",
+                   .role = ROLE_SYSTEM_GROUPING, .acted = DISP_E_MEMBERNOTFOUND, .clicks = 0}),
+    [](const ::testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.name); });
+
+// =====================================================================
 // Bad arguments: the documented error, and nothing happens
 // =====================================================================
 
@@ -571,24 +651,50 @@ INSTANTIATE_TEST_SUITE_P(
 // Many lives: objects, handles and memory come back
 // =====================================================================
 
-DWORD KernelHandles() {
-    DWORD n = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &n);
+// Wine counts neither (GetProcessHandleCount answers 0): every slot is probed.
+int KernelHandles() {
+    int n = 0;
+    DWORD flags;
+    for (uintptr_t v = 4; v < 0x4000; v += 4) n += GetHandleInformation(reinterpret_cast<HANDLE>(v), &flags) != 0;
     return n;
 }
 
+// A client's request leaves the object's reference with an atom's name.
+// Atoms are numbered from MAXINTATOM up, freed ones given out again: a
+// leak of a thousand shows in the first few thousand.
+int GlobalAtoms() {
+    int n = 0;
+    char name[256];
+    for (unsigned a = MAXINTATOM; a < MAXINTATOM + 0x1000; ++a) n += GlobalGetAtomNameA(static_cast<ATOM>(a), name, sizeof name) != 0;
+    return n;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int Windows(HWND parent) {
+    int n = 0;
+    EnumChildWindows(parent, &CountWindow, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// What a life might leave: our objects, GDI objects, the windows under the
+// parent (every window a life makes is there), kernel handles.
 struct Totals {
-    int live, gdi, user;
-    DWORD kernel;
+    int live, gdi, windows, kernel, atoms;
 };
-Totals Now() { return {LiveAccessibleObjects(), GdiObjects(), UserObjects(), KernelHandles()}; }
+Totals Now(TControl* parent) {
+    return {LiveAccessibleObjects(), GdiObjects(), Windows(parent->Handle()), KernelHandles(), GlobalAtoms()};
+}
 
 // A life: made, asked for its object (named as it should be), gone.
 template <class Life>
-void Lives(int n, const char* what, Life life) {
+void Lives(int n, const char* what, TControl* parent, Life life) {
     for (int i = 0; i < 3; ++i) life();  // what the first lives load and keep
     Drain();
-    const Totals before = Now();
+    const Totals before = Now(parent);
     const DWORD start = GetTickCount();
     for (int i = 0; i < n; ++i) {
         life();
@@ -598,11 +704,13 @@ void Lives(int n, const char* what, Life life) {
     Drain();
     const DWORD ms = GetTickCount() - start;
     printf("%d lives of %s: %lu ms, %.2f ms each\n", n, what, static_cast<unsigned long>(ms), double(ms) / n);
-    const Totals after = Now();
+    const Totals after = Now(parent);
+    EXPECT_GT(before.kernel, 0);
     EXPECT_EQ(after.live, before.live);
     EXPECT_EQ(after.gdi, before.gdi);
-    EXPECT_EQ(after.user, before.user);
+    EXPECT_EQ(after.windows, before.windows);
     EXPECT_LE(after.kernel, before.kernel + 2);  // Wine's own may come and go
+    EXPECT_EQ(after.atoms, before.atoms);
 }
 
 TEST_F(Access, ThousandLivesOfADescribedControlLeaveNothingBehind) {
@@ -611,10 +719,10 @@ TEST_F(Access, ThousandLivesOfADescribedControlLeaveNothingBehind) {
         info.name = "Life";
         info.role = ROLE_SYSTEM_PUSHBUTTON;
     };
-    Lives(1000, "a described push button", [&] {
+    Lives(1000, "a described push button", form.get(), [&] {
         TControl::CreateArgs args;
         args.className = "BUTTON";
-        args.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        args.style = WS_CHILD | WS_TABSTOP;  // hidden: a shown one costs a paint
         args.bounds = {10, 10, 90, 40};
         TControl c(form.get(), args);
         c.onAccessInfo = TMethod<void(TControl*, TAccessInfo&)>::Raw(describe, nullptr);
@@ -625,7 +733,7 @@ TEST_F(Access, ThousandLivesOfADescribedControlLeaveNothingBehind) {
 }
 
 TEST_F(Access, LivesOfAToolButtonLeaveNothingBehind) {
-    Lives(100, "a tool button", [&] {
+    Lives(250, "a tool button", form.get(), [&] {
         auto b = Make([](TZKToolBtn& e) { NoYes(e, 2); });
         Ref<IAccessible> a = ObjectOf(b->Control->Handle());
         ASSERT_TRUE(a);
@@ -781,6 +889,33 @@ TEST_F(Access, NothingIsRaisedBeforeAClientAsks) {
     EXPECT_EQ(listener.Of(b->Control->Handle(), EVENT_OBJECT_NAMECHANGE), 0);
     EXPECT_EQ(listener.Of(b->Control->Handle(), EVENT_OBJECT_STATECHANGE), 0);
     EXPECT_FALSE(b->Control->AccessObjectMade());
+}
+
+// The check box's new check is heard once; a push button's click changes
+// nothing a reader is told, its going out of use does.
+TEST_F(Access, CheckBoxTellsOfItsNewCheckAndAPushButtonOfNothing) {
+    TButton box(form.get(), "Enabled/Disabled", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
+    TButton push(form.get(), "Get checked", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE);
+    box.SetBounds(20, 20, 120, 24);
+    push.SetBounds(20, 60, 120, 24);
+    Listener listener(form->Handle());
+    Ref<IAccessible> b = ObjectOf(box.Handle()), p = ObjectOf(push.Handle());
+    ASSERT_TRUE(b && p);
+    ASSERT_TRUE(listener.Settle());
+    listener.Clear();
+    for (int i = 0; i < 2; ++i) {
+        SendMessageA(box.Handle(), BM_CLICK, 0, 0);
+        SendMessageA(push.Handle(), BM_CLICK, 0, 0);
+    }
+    box.SetChecked(box.Checked());  // the same again
+    ASSERT_TRUE(listener.Settle());
+    EXPECT_EQ(listener.Of(box.Handle(), EVENT_OBJECT_STATECHANGE), 2);
+    EXPECT_EQ(listener.Of(push.Handle(), EVENT_OBJECT_STATECHANGE), 0);
+    for (int i = 0; i < 2; ++i) push.SetEnabled(false);
+    ASSERT_TRUE(listener.Settle());
+    EXPECT_EQ(listener.Of(push.Handle(), EVENT_OBJECT_STATECHANGE), 1);
+    EXPECT_TRUE(State(p.get()) & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(listener.Of(box.Handle(), EVENT_OBJECT_NAMECHANGE), 0);
 }
 
 struct TextEventCase {
