@@ -217,17 +217,17 @@ protected:
     }
 
     // The window of the bench's element at a place of its table.
-    HWND At(int left, int top) const {
+    HWND At(int left, int top) const { return At(ProbeHere(), left, top); }
+    HWND At(const std::vector<ProbeLine>& lines, int left, int top) const {
         POINT o{0, 0};
         ClientToScreen(form_, &o);
-        for (const ProbeLine& l : ProbeHere()) {
-            if (l.button) continue;
+        for (const ProbeLine& l : lines) {
+            if (l.button || l.Get("class") == "ToolbarWindow32") continue;
             int x, y, r, b;
             l.Rect(x, y, r, b);
-            const bool panel = left == kPanelPlace && l.Get("class") == "ZKPanel";
-            if (panel || (x - o.x == left && y - o.y == top && l.Get("class") != "ToolbarWindow32"))
-                if (panel || left != kPanelPlace)
-                    return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
+            const bool match =
+                left == kPanelPlace ? l.Get("class") == "ZKPanel" : x - o.x == left && y - o.y == top;
+            if (match) return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
         }
         return nullptr;
     }
@@ -240,10 +240,13 @@ protected:
                 return lines[i + 2].Get("text");
         return {};
     }
-    const Expected* RowOf(HWND h) const {
+    // Each row's window, looked up once.
+    std::map<HWND, const Expected*> Rows() const {
+        const std::vector<ProbeLine> lines = ProbeHere();
+        std::map<HWND, const Expected*> rows;
         for (const Expected& e : kBench)
-            if (At(e.left, e.top) == h) return &e;
-        return nullptr;
+            if (HWND h = At(lines, e.left, e.top)) rows[h] = &e;
+        return rows;
     }
 
     Launched app_{""};
@@ -270,6 +273,8 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
     // The caption: the form has the keyboard.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(r.left + 300) + " " + std::to_string(r.top + 8) + " click 1"));
     ASSERT_TRUE(Eventually([&] { return GetForegroundWindow() == form_; }));
+    const std::map<HWND, const Expected*> rows = Rows();
+    ASSERT_EQ(rows.size(), std::size(kBench)) << "every row has its window";
     std::vector<HWND> stops;
     printf("%-5s %-18s %-16s %s\n", "stop", "name", "role", "state");
     for (int i = 0; i < 2 * int(std::size(kBench)) + 2; ++i) {
@@ -286,7 +291,8 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
         const long role = Role(a.get()), state = State(a.get());
         printf("%-5zu %-18s %-16s %s\n", stops.size(), ("\"" + name + "\"").c_str(), RoleText(role).c_str(),
                StateText(state).c_str());
-        const Expected* row = RowOf(h);
+        const auto found = rows.find(h);
+        const Expected* row = found == rows.end() ? nullptr : found->second;
         ASSERT_NE(row, nullptr) << "a stop the tables do not have: \"" << name << "\"";
         EXPECT_EQ(name, row->name);
         EXPECT_EQ(role, row->role) << name;

@@ -647,6 +647,32 @@ INSTANTIATE_TEST_SUITE_P(
                                [](std::unique_ptr<TZKToolBtn>& b) { DestroyWindow(b->Control->Handle()); }}),
     [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
 
+// A client that sent the request and gave up before it took the answer:
+// the reference waiting for it goes with the control, not with the program.
+TEST_F(Access, AnAnswerNobodyTookGoesWithTheControl) {
+    const int live = LiveAccessibleObjects();
+    LRESULT answer = 0;
+    {
+        TControl::CreateArgs args;
+        args.className = "BUTTON";
+        args.style = WS_CHILD | WS_TABSTOP;
+        TControl c(form.get(), args);
+        c.onAccessInfo = TMethod<void(TControl*, TAccessInfo&)>::Raw([](void*, TControl*, TAccessInfo&) {}, nullptr);
+        answer = SendMessageA(c.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        ASSERT_GT(answer, 0);
+        EXPECT_EQ(LiveAccessibleObjects(), live + 1);
+    }
+    EXPECT_EQ(LiveAccessibleObjects(), live);
+    // Taken late, it reaches nothing.
+    IAccessible* late = nullptr;
+    const HRESULT hr = ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&late));
+    if (SUCCEEDED(hr) && late) {
+        EXPECT_EQ(Get(late, &IAccessible::get_accName, CHILDID_SELF), RPC_E_DISCONNECTED);
+        late->Release();
+    }
+    EXPECT_EQ(LiveAccessibleObjects(), live);
+}
+
 // =====================================================================
 // Many lives: objects, handles and memory come back
 // =====================================================================
