@@ -1,14 +1,15 @@
-// What a screen reader learns of the tool button, the panel and the label,
-// asked as a client asks: through oleacc, from the window. Names, roles,
-// states, default actions, bad arguments, the object a client keeps after
-// the control went, many lives, and the win events.
+// What a screen reader learns of the tool button, the standard buttons, the
+// panel and the label, asked as a client asks: through oleacc, from the
+// window. Names, roles, states, default actions, bad arguments, the object a
+// client keeps after the control went, many lives, and the win events.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <oleacc.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -471,7 +472,7 @@ TEST_F(Access, DefaultActionOfADisabledButtonFailsAndDoesNothing) {
 
 struct ActionCase {
     const char* name;
-    uint8_t checkMode = 0, dropDown = 0;
+    uint8_t checkMode = 0, dropDown = 0, captionLayout = TZKToolBtn::CaptionBeside;
     const char* before = "";  // name and action before and after
     const char* after = "";
     const char* actionBefore = "";
@@ -493,6 +494,7 @@ TEST_P(AccessActs, DefaultActionClicksOnceLikeTheMouse) {
     auto b = Make([&](TZKToolBtn& e) {
         e.CheckMode = k.checkMode;
         e.DropDown = k.dropDown;
+        e.CaptionLayout = k.captionLayout;
         e.Caption = "No";
         e.CheckedCaption = "Yes";
     });
@@ -523,9 +525,26 @@ INSTANTIATE_TEST_SUITE_P(
                    .actionAfter = "Check"},
         ActionCase{.name = "DropDownBody", .dropDown = 1, .before = "No", .after = "No", .actionBefore = "Press",
                    .actionAfter = "Press"},
+        ActionCase{.name = "DropDownCaptionBelow", .dropDown = 1, .captionLayout = TZKToolBtn::CaptionBelow,
+                   .before = "No", .after = "No", .actionBefore = "Press", .actionAfter = "Press"},
         ActionCase{.name = "DropDownUnchecked", .checkMode = 2, .dropDown = 1, .before = "No", .after = "Yes",
                    .actionBefore = "Check", .actionAfter = "Uncheck", .checkedAfter = true}),
     [](const ::testing::TestParamInfo<ActionCase>& i) { return std::string(i.param.name); });
+
+// While the mouse holds the button down it reads pressed, and no longer
+// once it is let go.
+TEST_F(Access, AButtonHeldDownReadsPressed) {
+    auto b = Make();
+    Ref<IAccessible> a = ObjectOf(b->Control->Handle());
+    ASSERT_TRUE(a);
+    const TRect r = b->ToolBar->ItemRect(0);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(b->ToolBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_TRUE(State(a.get()) & STATE_SYSTEM_PRESSED);
+    SendMessageA(b->ToolBar->Handle(), WM_LBUTTONUP, 0, at);
+    Drain();
+    EXPECT_FALSE(State(a.get()) & STATE_SYSTEM_PRESSED);
+}
 
 // =====================================================================
 // A client keeps the object; the control goes
@@ -758,8 +777,16 @@ TEST_F(Access, ThousandLivesOfADescribedControlLeaveNothingBehind) {
     });
 }
 
+// A tool button's life costs 20 to 40 ms here: a thousand do not fit the
+// default run beside the rest. TOOLBTN_ACCESS_LIVES asks for more.
+int ToolButtonLives() {
+    const char* v = std::getenv("TOOLBTN_ACCESS_LIVES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 250;
+}
+
 TEST_F(Access, LivesOfAToolButtonLeaveNothingBehind) {
-    Lives(250, "a tool button", form.get(), [&] {
+    Lives(ToolButtonLives(), "a tool button", form.get(), [&] {
         auto b = Make([](TZKToolBtn& e) { NoYes(e, 2); });
         Ref<IAccessible> a = ObjectOf(b->Control->Handle());
         ASSERT_TRUE(a);
