@@ -49,6 +49,7 @@ void TZKToolBtn::Init() {
         building_ = false;  // the placement at the batch's end fits the button
     }
     FitToToolbar();
+    heardState_ = AccessState();
 }
 
 bool TZKToolBtn::CreateControl() {
@@ -373,9 +374,11 @@ long TZKToolBtn::AccessState() {
 }
 
 void TZKToolBtn::NoteAccessState() {
-    if (!Control || !Control->AccessObjectMade()) return;
+    if (!Control) return;
+    // Followed from the start: a client that took the object and has read
+    // nothing yet still hears of the first change.
     const long now = AccessState();
-    if (heardState_ >= 0 && now != heardState_) Control->NotifyAccess(EVENT_OBJECT_STATECHANGE);
+    if (now != heardState_) Control->NotifyAccess(EVENT_OBJECT_STATECHANGE);
     heardState_ = now;
 }
 
@@ -390,7 +393,6 @@ void TZKToolBtn::DescribeAccess(TControl*, TAccessInfo& info) {
     info.addState = state;
     info.dropState = STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_HASPOPUP;
     info.defaultAction = !check ? "Press" : (state & STATE_SYSTEM_CHECKED) ? "Uncheck" : "Check";
-    heardState_ = state;
 }
 
 // What a click on the button's body does, by the same path: a press and a

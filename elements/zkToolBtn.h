@@ -96,7 +96,7 @@ private:
     long AccessState();
     void NoteAccessState();  // raises the state change a client has not heard of
 
-    long heardState_ = -1;  // the state a client was last told of; -1: none yet
+    long heardState_ = 0;  // the state clients were last told of, or would have been
 
     TImageList ownImages_;
     // While Init builds the button it is fitted once, at the end: the

@@ -12,7 +12,8 @@ struct Oleacc {
     decltype(&CreateStdAccessibleObject) createStd = nullptr;
     decltype(&LresultFromObject) lresult = nullptr;
     decltype(&SysAllocString) allocString = nullptr;
-    bool Ready() const { return createStd && lresult && allocString; }
+    decltype(&CoDisconnectObject) disconnect = nullptr;
+    bool Ready() const { return createStd && lresult && allocString && disconnect; }
 };
 
 template <class F>
@@ -25,9 +26,11 @@ const Oleacc& Library() {
         Oleacc l;
         HMODULE acc = LoadLibraryA("oleacc.dll");
         HMODULE aut = LoadLibraryA("oleaut32.dll");
+        HMODULE ole = LoadLibraryA("ole32.dll");  // oleacc's own, already in
         l.createStd = Proc<decltype(l.createStd)>(acc, "CreateStdAccessibleObject");
         l.lresult = Proc<decltype(l.lresult)>(acc, "LresultFromObject");
         l.allocString = Proc<decltype(l.allocString)>(aut, "SysAllocString");
+        l.disconnect = Proc<decltype(l.disconnect)>(ole, "CoDisconnectObject");
         return l;
     }();
     return lib;
@@ -272,6 +275,10 @@ LRESULT TAccessibleLink::Answer(HWND window, WPARAM wp, Describe describe, Act a
 void TAccessibleLink::Disconnect() {
     if (!object_) return;
     object_->Disconnect();
+    // The references COM holds for clients elsewhere go too: one that asked
+    // and never took its answer, or whose process ended, would otherwise
+    // keep the object for the program's life.
+    Library().disconnect(static_cast<IAccessible*>(object_), 0);
     object_->Release();
     object_ = nullptr;
 }

@@ -12,6 +12,13 @@ public:
     void SetChecked(bool on);
     // Shows the icon (not owned); returns the image the button had before.
     HANDLE SetIconImage(HICON icon);
+    // A push, check, radio or split button, or a group, named by its caption.
+    bool Describes() const override { return true; }
+    void DescribeAccess(TAccessInfo& info) override;
+    HRESULT DoAccessAction() override;  // a click
+
+protected:
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 };
 
 class TStatic : public TControl {

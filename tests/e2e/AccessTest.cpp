@@ -1,0 +1,374 @@
+// A screen reader's view of the running bench: the program started as a
+// user starts it, asked from this process through oleacc, as a client asks.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Launch.h"
+#include "tests/e2e/Probe.h"
+#include "tests/Xdotool.h"
+
+namespace {
+
+// ---- a client's side ----
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* p) : p_(p) {}
+    ~Ref() {
+        if (p_) p_->Release();
+    }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+Ref<IAccessible> ObjectOf(HWND h) {
+    IAccessible* p = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&p))))
+        p = nullptr;
+    return Ref<IAccessible>(p);
+}
+
+VARIANT Self() {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = CHILDID_SELF;
+    return v;
+}
+
+std::string Narrow(BSTR b) {
+    if (!b) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, b, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, b, -1, &s[0], n, nullptr, nullptr);
+    s.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    return s;
+}
+
+std::string TextOf(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR b = nullptr;
+    (a->*get)(Self(), &b);
+    std::string s = Narrow(b);
+    if (b) SysFreeString(b);
+    return s;
+}
+std::string Name(IAccessible* a) { return TextOf(a, &IAccessible::get_accName); }
+
+long I4(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
+    VARIANT v;
+    VariantInit(&v);
+    (a->*get)(Self(), &v);
+    const long out = v.vt == VT_I4 ? v.lVal : -1;
+    VariantClear(&v);
+    return out;
+}
+long Role(IAccessible* a) { return I4(a, &IAccessible::get_accRole); }
+long State(IAccessible* a) { return I4(a, &IAccessible::get_accState); }
+
+HWND Focused(HWND form) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gi)) return nullptr;
+    return gi.hwndFocus;
+}
+
+bool Loaded(DWORD pid, const char* module) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snap == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32 me{};
+    me.dwSize = sizeof me;
+    bool found = false;
+    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
+        found = lstrcmpiA(me.szModule, module) == 0;
+    CloseHandle(snap);
+    return found;
+}
+
+// ---- the bench, as the schemas' tables build it ----
+
+// What a focusable element of the bench answers. Its place is the schema's,
+// in the form's client area; the panel is aligned to the right edge.
+struct Expected {
+    int left, top;  // kPanelPlace: the panel
+    const char* name;
+    long role;
+    long state;  // of kOwnBits
+    const char* action;
+    const char* description;
+};
+const int kPanelPlace = -1;
+const long kOwnBits = STATE_SYSTEM_CHECKED | STATE_SYSTEM_MIXED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_DEFAULT |
+                      STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_UNAVAILABLE;
+
+const Expected kBench[] = {
+    {25, 35, "Print image", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_HASPOPUP, "Press", "Test hint"},
+    {320, 125, "Push", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, "Uncheck", ""},
+    {30, 155, "Setings folder", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_CHECKED | STATE_SYSTEM_HASPOPUP, "Uncheck", ""},
+    {330, 25, "Seting", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_HASPOPUP, "Press", ""},
+    {30, 195, "All setings", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
+    {515, 120, "Push", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
+    {375, 125, "No", ROLE_SYSTEM_CHECKBUTTON, 0, "Check", ""},
+    {515, 40, "Push", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
+    {165, 110, "Get checked", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
+    {515, 185, "Enabled/Disabled", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, "Uncheck", ""},
+    {250, 160, "0", ROLE_SYSTEM_STATICTEXT, 0, "", ""},
+    {kPanelPlace, 0, "", ROLE_SYSTEM_GROUPING, 0, "", ""},
+};
+
+std::string RoleText(long role) {
+    char buf[64] = {};
+    if (!GetRoleTextA(static_cast<DWORD>(role), buf, sizeof buf)) snprintf(buf, sizeof buf, "%ld", role);
+    return buf;
+}
+
+std::string StateText(long state) {
+    std::string out;
+    for (long bit = 1; bit > 0 && bit <= 0x40000000; bit <<= 1) {
+        if (!(state & bit)) continue;
+        char buf[64] = {};
+        GetStateTextA(static_cast<DWORD>(bit), buf, sizeof buf);
+        out += (out.empty() ? "" : ", ") + std::string(buf);
+    }
+    return out.empty() ? "normal" : out;
+}
+
+template <class F>
+bool Eventually(F f, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
+        if (f()) return true;
+    return f();
+}
+
+// While it lives, the program's state and name changes are heard here, in
+// the order the program raised them; Pump takes in what has come.
+class Listener {
+public:
+    explicit Listener(DWORD pid) {
+        self_ = this;
+        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Listener::Proc, pid, 0,
+                                WINEVENT_OUTOFCONTEXT);
+    }
+    ~Listener() {
+        if (hook_) UnhookWinEvent(hook_);
+        self_ = nullptr;
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+    // Pumps until n events of that kind came for h, or the limit passed.
+    bool WaitFor(HWND h, DWORD event, int n, DWORD ms = 10000) {
+        for (DWORD start = GetTickCount();; Sleep(2)) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+            if (Of(h, event) >= n) return true;
+            if (GetTickCount() - start > ms) return false;
+        }
+    }
+    int Of(HWND h, DWORD event) const {
+        int n = 0;
+        for (const Heard& e : heard_) n += e.hwnd == h && e.event == event;
+        return n;
+    }
+
+private:
+    struct Heard {
+        HWND hwnd;
+        DWORD event;
+    };
+    static void CALLBACK Proc(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+        if (self_ && object == OBJID_CLIENT && child == CHILDID_SELF) self_->heard_.push_back({h, event});
+    }
+    static inline Listener* self_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<Heard> heard_;
+};
+
+class Access : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));  // as every client does
+        com_ = true;
+        ASSERT_TRUE(app_.Started());
+        form_ = app_.WaitForForm(20000);
+        ASSERT_NE(form_, nullptr);
+    }
+    void TearDown() override {
+        if (com_) CoUninitialize();
+    }
+
+    // The window of the bench's element at a place of its table.
+    HWND At(int left, int top) const { return At(ProbeHere(), left, top); }
+    HWND At(const std::vector<ProbeLine>& lines, int left, int top) const {
+        POINT o{0, 0};
+        ClientToScreen(form_, &o);
+        for (const ProbeLine& l : lines) {
+            if (l.button || l.Get("class") == "ToolbarWindow32") continue;
+            int x, y, r, b;
+            l.Rect(x, y, r, b);
+            const bool match =
+                left == kPanelPlace ? l.Get("class") == "ZKPanel" : x - o.x == left && y - o.y == top;
+            if (match) return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
+        }
+        return nullptr;
+    }
+    // The caption the tool button of that window shows, as the probe reads it.
+    static std::string ToolbarText(HWND control) {
+        const std::vector<ProbeLine> lines = ProbeHere();
+        for (size_t i = 0; i + 2 < lines.size(); ++i)
+            if (std::strtoul(lines[i].Get("hwnd").c_str(), nullptr, 16) == reinterpret_cast<uintptr_t>(control) &&
+                lines[i + 2].button)
+                return lines[i + 2].Get("text");
+        return {};
+    }
+    // Each row's window, looked up once.
+    std::map<HWND, const Expected*> Rows() const {
+        const std::vector<ProbeLine> lines = ProbeHere();
+        std::map<HWND, const Expected*> rows;
+        for (const Expected& e : kBench)
+            if (HWND h = At(lines, e.left, e.top)) rows[h] = &e;
+        return rows;
+    }
+
+    Launched app_{""};
+    HWND form_ = nullptr;
+    bool com_ = false;
+};
+
+// Nothing loads the accessibility library before a client asks; the first
+// request does.
+TEST_F(Access, StartUpLoadsNoOleaccUntilAClientAsks) {
+    ASSERT_TRUE(Loaded(app_.Pid(), "ToolBtn.exe")) << "the program's modules can be read";
+    EXPECT_FALSE(Loaded(app_.Pid(), "oleacc.dll"));
+    Ref<IAccessible> a = ObjectOf(At(375, 125));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Name(a.get()), "No");
+    EXPECT_TRUE(Loaded(app_.Pid(), "oleacc.dll"));
+}
+
+// Tab from the form round the bench: every stop tells what it is, as the
+// schemas' tables made it.
+TEST_F(Access, TabWalkTellsWhatEachStopIs) {
+    RECT r;
+    GetWindowRect(form_, &r);
+    // The caption: the form has the keyboard.
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(r.left + 300) + " " + std::to_string(r.top + 8) + " click 1"));
+    ASSERT_TRUE(Eventually([&] { return GetForegroundWindow() == form_; }));
+    const std::map<HWND, const Expected*> rows = Rows();
+    ASSERT_EQ(rows.size(), std::size(kBench)) << "every row has its window";
+    std::vector<HWND> stops;
+    printf("%-5s %-18s %-16s %s\n", "stop", "name", "role", "state");
+    for (int i = 0; i < 2 * int(std::size(kBench)) + 2; ++i) {
+        const HWND before = Focused(form_);
+        ASSERT_TRUE(Xdotool("key Tab"));
+        ASSERT_TRUE(Eventually([&] { return Focused(form_) != before; })) << "Tab moved nothing, stop " << i;
+        const HWND h = Focused(form_);
+        if (!stops.empty() && h == stops.front()) break;  // round the bench
+        stops.push_back(h);
+        SCOPED_TRACE("stop " + std::to_string(stops.size()));
+        Ref<IAccessible> a = ObjectOf(h);
+        ASSERT_TRUE(a);
+        const std::string name = Name(a.get());
+        const long role = Role(a.get()), state = State(a.get());
+        printf("%-5zu %-18s %-16s %s\n", stops.size(), ("\"" + name + "\"").c_str(), RoleText(role).c_str(),
+               StateText(state).c_str());
+        const auto found = rows.find(h);
+        const Expected* row = found == rows.end() ? nullptr : found->second;
+        ASSERT_NE(row, nullptr) << "a stop the tables do not have: \"" << name << "\"";
+        EXPECT_EQ(name, row->name);
+        EXPECT_EQ(role, row->role) << name;
+        EXPECT_EQ(state & kOwnBits, row->state) << name;
+        EXPECT_TRUE(state & STATE_SYSTEM_FOCUSED) << name;
+        EXPECT_TRUE(state & STATE_SYSTEM_FOCUSABLE) << name;
+        EXPECT_EQ(TextOf(a.get(), &IAccessible::get_accDefaultAction), row->action) << name;
+        EXPECT_EQ(TextOf(a.get(), &IAccessible::get_accDescription), row->description) << name;
+        if (row->role != ROLE_SYSTEM_GROUPING) {
+            EXPECT_FALSE(name.empty());
+        }
+    }
+    // Each focusable element once.
+    EXPECT_EQ(stops.size(), std::size(kBench));
+    EXPECT_EQ(std::set<HWND>(stops.begin(), stops.end()).size(), stops.size());
+}
+
+TEST_F(Access, DefaultActionsOfScreenClearThenGetCheckedShowOneInTheLabel) {
+    Ref<IAccessible> screenClear = ObjectOf(At(160, 25)), getChecked = ObjectOf(At(165, 110)),
+                     label = ObjectOf(At(250, 160));
+    ASSERT_TRUE(screenClear && getChecked && label);
+    ASSERT_EQ(Name(screenClear.get()), "Screen clear");
+    ASSERT_EQ(Name(getChecked.get()), "Get checked");
+    ASSERT_EQ(Name(label.get()), "0");
+    EXPECT_FALSE(State(screenClear.get()) & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(screenClear->accDoDefaultAction(Self()), S_OK);
+    EXPECT_TRUE(Eventually([&] { return (State(screenClear.get()) & STATE_SYSTEM_CHECKED) != 0; }));
+    EXPECT_EQ(Name(label.get()), "0") << "only Get checked sets the label";
+    EXPECT_EQ(getChecked->accDoDefaultAction(Self()), S_OK);
+    EXPECT_TRUE(Eventually([&] { return Name(label.get()) == "1"; }));
+    wchar_t text[16] = {};
+    GetWindowTextW(At(250, 160), text, 16);
+    EXPECT_STREQ(text, L"1");
+}
+
+TEST_F(Access, DefaultActionOnNoShowsYesCheckedAndIsHeardOnce) {
+    Listener listener(app_.Pid());
+    ASSERT_TRUE(listener.Hooked());
+    const HWND noWindow = At(375, 125), markerWindow = At(160, 25);
+    ASSERT_NE(noWindow, nullptr);
+    ASSERT_EQ(ToolbarText(noWindow), "No");
+    // A client that has read nothing yet hears of the first change too.
+    Ref<IAccessible> no = ObjectOf(noWindow), marker = ObjectOf(markerWindow);
+    ASSERT_TRUE(no && marker);
+    EXPECT_EQ(no->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(Name(no.get()), "Yes");
+    EXPECT_TRUE(State(no.get()) & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(TextOf(no.get(), &IAccessible::get_accDefaultAction), "Uncheck");
+    // The program raises its events in order: once the state change of a
+    // later action came, all of this one's have.
+    EXPECT_EQ(marker->accDoDefaultAction(Self()), S_OK);
+    ASSERT_TRUE(listener.WaitFor(markerWindow, EVENT_OBJECT_STATECHANGE, 1));
+    EXPECT_EQ(listener.Of(noWindow, EVENT_OBJECT_NAMECHANGE), 1);
+    EXPECT_EQ(listener.Of(noWindow, EVENT_OBJECT_STATECHANGE), 1);
+}
+
+TEST_F(Access, UncheckingEnabledMakesTheBoldPushUnavailableAndItsActionDoesNothing) {
+    const HWND pushWindow = At(515, 120);
+    Ref<IAccessible> box = ObjectOf(At(515, 185)), push = ObjectOf(pushWindow);
+    ASSERT_TRUE(box && push);
+    ASSERT_EQ(Name(push.get()), "Push");
+    EXPECT_FALSE(State(push.get()) & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(box->accDoDefaultAction(Self()), S_OK);
+    EXPECT_TRUE(Eventually([&] { return !(State(box.get()) & STATE_SYSTEM_CHECKED); }));
+    ASSERT_TRUE(Eventually([&] { return (State(push.get()) & STATE_SYSTEM_UNAVAILABLE) != 0; }));
+    EXPECT_FALSE(State(push.get()) & STATE_SYSTEM_FOCUSABLE);
+    const HWND focus = Focused(form_);
+    const long state = State(push.get());
+    EXPECT_EQ(push->accDoDefaultAction(Self()), E_FAIL);
+    EXPECT_EQ(State(push.get()), state);
+    EXPECT_EQ(Focused(form_), focus) << "a press would have focused it";
+    // Checked again, it is there again.
+    EXPECT_EQ(box->accDoDefaultAction(Self()), S_OK);
+    EXPECT_TRUE(Eventually([&] { return !(State(push.get()) & STATE_SYSTEM_UNAVAILABLE); }));
+    EXPECT_EQ(push->accDoDefaultAction(Self()), S_OK);
+    EXPECT_TRUE(Eventually([&] { return Focused(form_) == pushWindow; }));
+}
+
+}  // namespace
