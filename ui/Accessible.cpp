@@ -13,6 +13,7 @@ struct Oleacc {
     decltype(&LresultFromObject) lresult = nullptr;
     decltype(&SysAllocString) allocString = nullptr;
     decltype(&CoDisconnectObject) disconnect = nullptr;
+    decltype(&CoInitializeEx) initialize = nullptr;
     bool Ready() const { return createStd && lresult && allocString && disconnect; }
 };
 
@@ -31,6 +32,10 @@ const Oleacc& Library() {
         l.lresult = Proc<decltype(l.lresult)>(acc, "LresultFromObject");
         l.allocString = Proc<decltype(l.allocString)>(aut, "SysAllocString");
         l.disconnect = Proc<decltype(l.disconnect)>(ole, "CoDisconnectObject");
+        l.initialize = Proc<decltype(l.initialize)>(ole, "CoInitializeEx");
+        // Handing an object to a client marshals it: the thread must be in
+        // an apartment. Already in one (as under Wine), this changes nothing.
+        if (l.initialize) l.initialize(nullptr, COINIT_APARTMENTTHREADED);
         return l;
     }();
     return lib;
@@ -269,7 +274,9 @@ LRESULT TAccessibleLink::Answer(HWND window, WPARAM wp, Describe describe, Act a
         object_ = new TAccessible(system, describe, act, owner);
     }
     // The client gets a reference of its own: ours goes with the control.
-    return lib.lresult(IID_IAccessible, wp, static_cast<IAccessible*>(object_));
+    // A failed answer is an error code; the system's object answers then.
+    const LRESULT r = lib.lresult(IID_IAccessible, wp, static_cast<IAccessible*>(object_));
+    return r > 0 ? r : 0;
 }
 
 void TAccessibleLink::Disconnect() {
