@@ -6,6 +6,8 @@
 # the least work they need (none of what they do once up: no menu, hint,
 # clicks, Tab or drag): how much of the start-up the windows themselves need.
 #   bench/run.sh [RUNS]   RUNS: start-ups of each program (default 21)
+#   BASELINE=OLD/ToolBtn.exe bench/run.sh   also starts an earlier build, for
+#   a side-by-side ratio against it
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -34,8 +36,13 @@ echo "From CreateProcess until the window shows and the program waits for input;
 echo "BarePlatformWindow is the bare window that also loads the common controls 6 and a shell icon;"
 echo "ByHand is ToolBtn's windows made by hand, with the least work they need."
 echo
+# BASELINE=path/ToolBtn.exe puts an earlier build beside this one, last.
+others=()
+if [ -n "${BASELINE:-}" ]; then
+  mkdir -p build/win/baseline && cp "$BASELINE" build/win/baseline/ToolBtn.exe && others+=(build/win/baseline/ToolBtn.exe)
+fi
 timeout 900 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe \
-  build/win/BarePlatformWindow.exe build/win/ByHand.exe build/win/ToolBtn.exe || rc=1
+  build/win/BarePlatformWindow.exe build/win/ByHand.exe build/win/ToolBtn.exe "${others[@]}" || rc=1
 echo
 echo "## Server requests until idle"
 echo
