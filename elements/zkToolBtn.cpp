@@ -57,6 +57,9 @@ bool TZKToolBtn::CreateControl() {
     args.className = "BUTTON";
     // Built hidden: the base Init shows it once it is placed.
     args.style = WS_CHILD | WS_TABSTOP | BS_PUSHLIKE;
+    // A transparent bar has its parent draw double-buffered: made so, there
+    // is no frame change when the bar asks for it.
+    if (TransparentBar == 1) args.exStyle = WS_EX_COMPOSITED;
     // Made where the base Init would place it, so that placing it is free.
     args.bounds = ScaledBounds();
     Control = std::make_unique<TControl>(ParentControl, args);
