@@ -14,8 +14,9 @@ void TZKButton::Init() {
 }
 
 void TZKButton::CreateButton() {
-    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(),
-                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE);
+    // Built hidden, as elements build their windows: the base Init shows it
+    // once, when it is placed.
+    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHLIKE);
     Control->onClick = TNotifySlot::Of<&TZKButton::Click>(this);
     // The style as created: making the button the form's default changes its
     // type bits, and BS_CHECKBOX on top of BS_DEFPUSHBUTTON would be an auto
@@ -23,7 +24,7 @@ void TZKButton::CreateButton() {
     const DWORD created = Control->Style();
     if (TForm* form = Control->Form()) form->SetDefaultButton(Default ? Control.get() : nullptr);
     if (SplitButton == 1)
-        Control->SetStyle(WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_SPLITBUTTON);
+        Control->SetStyle(WS_CHILD | WS_GROUP | WS_TABSTOP | BS_SPLITBUTTON);
     else
         Control->SetStyle(created | BS_MULTILINE | BS_CHECKBOX);  // push-like, it looks a push button
 }

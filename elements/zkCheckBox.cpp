@@ -1,8 +1,9 @@
 #include "elements/zkCheckBox.h"
 
 TZKCheckBox::TZKCheckBox(TControl* parent) : TZKWin(parent) {
+    // Built hidden: the base Init shows it once it is placed.
     Control = std::make_unique<TButton>(parent, "CheckBox",
-                                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX);
+                                        WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX);
     Control->onClick = TNotifySlot::Of<&TZKCheckBox::Click>(this);
 }
 

@@ -116,7 +116,7 @@ HRESULT TButton::DoAccessAction() {
 }
 
 TStatic::TStatic(TControl* parent, const char* text)
-    : TControl(parent, Args("STATIC", text, WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX)) {}
+    : TControl(parent, Args("STATIC", text, WS_CHILD | SS_NOTIFY | SS_NOPREFIX)) {}
 
 void TStatic::SetAutoSize(bool on) {
     autoSize_ = on;

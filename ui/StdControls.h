@@ -23,6 +23,7 @@ protected:
 
 class TStatic : public TControl {
 public:
+    // Made hidden: its element shows it once it is set up.
     TStatic(TControl* parent, const char* text);
     void SetAutoSize(bool on);
     bool AutoSize() const { return autoSize_; }
