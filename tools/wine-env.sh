@@ -64,9 +64,15 @@ start_display() {
   if [ -n "${DISPLAY:-}" ] && [ -z "${FORCE_XVFB:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
+  start_display_sized 1024x768x24
+}
+
+# start_display_sized WxHxD: an Xvfb of our own of that screen, whatever
+# $DISPLAY is; stop_display ends it.
+start_display_sized() {
   local answer n i
   answer=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
   XVFB_PID=$!
   for i in $(seq 1 100); do
     n=$(head -n 1 "$answer" 2>/dev/null)
@@ -116,30 +122,6 @@ wine_prefix_dpi() {
   timeout 60 wine regedit "$WINEPREFIX/dpi.reg" >/dev/null 2>&1 || return 1
   timeout 30 wineserver -w || true
   echo "$dpi $size" > "$WINEPREFIX/.dpi"
-}
-
-# start_display_sized WxHxD: an Xvfb of our own of that screen, whatever
-# $DISPLAY is; stop_display ends it.
-start_display_sized() {
-  local answer n i
-  answer=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for i in $(seq 1 100); do
-    n=$(head -n 1 "$answer" 2>/dev/null)
-    if [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-      rm -f "$answer"
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  rm -f "$answer"
-  kill "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-  echo "could not start Xvfb" >&2
-  return 1
 }
 
 # wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
