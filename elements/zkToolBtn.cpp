@@ -117,7 +117,7 @@ void TZKToolBtn::ApplyColours() {
 }
 
 void TZKToolBtn::FillOwnImages(HICON icon) {
-    const int edge = OwnImageEdge();
+    const int edge = ImageEdge();
     ownImages_.width = ownImages_.height = edge;
     ownImages_.flags = ILC_COLOR32 | ILC_MASK;
     ownImages_.initial = 0;
@@ -145,14 +145,11 @@ void TZKToolBtn::AddSourceIcon() {
     if (owned) ownImages_.Add(owned.Get());  // the list copies it
 }
 
-// IconSize at the form's DPI; 0 (or less) is the platform's 32, scaled too.
-int TZKToolBtn::OwnImageEdge() const {
-    return ScaleToDpi(IconSize > 0 ? IconSize : 32, Control->Dpi());
-}
+int TZKToolBtn::ImageEdge() const { return Px(IconSize > 0 ? IconSize : 32); }
 
 void TZKToolBtn::RescaleImages() {
     if (!ToolBar) return;
-    const int edge = OwnImageEdge();
+    const int edge = ImageEdge();
     HIMAGELIST own = ownImages_.Existing();
     if (own && edge != ownImages_.width) {
         const bool hadImage = ownImages_.Count() > 0;

@@ -47,6 +47,10 @@ public:
     // again at the new size; the toolbar is given the list it shows again,
     // so that it takes the list's new size. The image index stays.
     void RescaleImages();
+    // The own image list's edge: IconSize (0 or less: the platform's 32) at
+    // the DPI of the form the button is on, also before Init. Icon is
+    // handed over at this size.
+    int ImageEdge() const;
     void SetImage(TData& data, uint16_t index);
     void SetEnabled(TData& data, uint16_t index);
     void GetChecked(TData& data, uint16_t index);
@@ -64,7 +68,6 @@ private:
     void ApplyColours();
     void FillOwnImages(HICON icon);
     void AddSourceIcon();
-    int OwnImageEdge() const;
     void LinkBarMouse();
     void LinkAccess();
     void FitToToolbar();

@@ -1,7 +1,6 @@
 #include "schemas/zkMainForm_5CA0380.h"
 
 #include "schemas/zkChildPanel_5CBD610.h"
-#include "ui/Dpi.h"
 #include "ui/Icon.h"
 
 TClassMainForm_5CA0380* MainSchema = nullptr;
@@ -12,12 +11,6 @@ HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr
 
 // An element that destroys its icon gets its own of the resource icon.
 HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
-
-// A tool button's own icon, at the size of its list: IconSize at its form's DPI.
-HICON ButtonIcon(const char* name, int32_t iconSize, const TControl* parent) {
-    const int dpi = parent ? parent->Dpi() : kBaseDpi;
-    return LoadIconAtSize(GetModuleHandleA(nullptr), name, ScaleToDpi(iconSize, dpi));
-}
 
 // ToolBtn2 and ToolBtn6 show the icon set (FinishElements), not their own icon.
 bool ShowsIconSet(int row) { return row == 1 || row == 5; }
@@ -91,9 +84,9 @@ std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     // Only an icon that the button shows is loaded: a module's icon or the
     // icon set takes its place on the others.
     b->IconName = t.icon;
-    if (!*t.iconSource && !ShowsIconSet(row))
-        b->Icon = ButtonIcon(t.icon, t.iconSize, b->ParentControl);
     b->IconSize = t.iconSize;
+    if (!*t.iconSource && !ShowsIconSet(row))
+        b->Icon = LoadIconAtSize(GetModuleHandleA(nullptr), t.icon, b->ImageEdge());
     b->ImageIndex = t.imageIndex;
     b->CheckedImageIndex = t.checkedImageIndex;
     b->IconSource = t.iconSource;
@@ -293,11 +286,11 @@ void TClassMainForm_5CA0380::FinishElements() {
     TZKToolBtn* const buttons[9] = {ToolBtn1.get(), ToolBtn2.get(), ToolBtn3.get(),
                                     ToolBtn4.get(), ToolBtn5.get(), ToolBtn6.get(),
                                     ToolBtn7.get(), ToolBtn8.get(), ToolBtn9.get()};
-    for (TZKToolBtn* b : buttons) {
+    for (int row = 0; row < 9; ++row) {
+        TZKToolBtn* b = buttons[row];
         b->AttachHint(nullptr);
         b->AttachLayout(nullptr);
-        const bool usesSet = b == ToolBtn2.get() || b == ToolBtn6.get();
-        b->SetIconList(usesSet ? IconsManager->IconListRef() : nullptr);
+        b->SetIconList(ShowsIconSet(row) ? IconsManager->IconListRef() : nullptr);
     }
     TZKWin* const others[3] = {Button.get(), CheckBox.get(), Label.get()};
     for (TZKWin* e : others) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-// oleacc and oleaut32 load with the first client's request: a program that
-// nobody asks loads neither.
+// oleacc, oleaut32 and ole32 load with the first client's request: a program
+// that nobody asks loads none of them.
 struct Oleacc {
     decltype(&CreateStdAccessibleObject) createStd = nullptr;
     decltype(&LresultFromObject) lresult = nullptr;
@@ -17,22 +17,17 @@ struct Oleacc {
     bool Ready() const { return createStd && lresult && allocString && disconnect; }
 };
 
-template <class F>
-F Proc(HMODULE m, const char* name) {
-    return m ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
 const Oleacc& Library() {
     static const Oleacc lib = [] {
         Oleacc l;
         HMODULE acc = LoadLibraryA("oleacc.dll");
         HMODULE aut = LoadLibraryA("oleaut32.dll");
         HMODULE ole = LoadLibraryA("ole32.dll");  // oleacc's own, already in
-        l.createStd = Proc<decltype(l.createStd)>(acc, "CreateStdAccessibleObject");
-        l.lresult = Proc<decltype(l.lresult)>(acc, "LresultFromObject");
-        l.allocString = Proc<decltype(l.allocString)>(aut, "SysAllocString");
-        l.disconnect = Proc<decltype(l.disconnect)>(ole, "CoDisconnectObject");
-        l.initialize = Proc<decltype(l.initialize)>(ole, "CoInitializeEx");
+        l.createStd = ProcAddress<decltype(l.createStd)>(acc, "CreateStdAccessibleObject");
+        l.lresult = ProcAddress<decltype(l.lresult)>(acc, "LresultFromObject");
+        l.allocString = ProcAddress<decltype(l.allocString)>(aut, "SysAllocString");
+        l.disconnect = ProcAddress<decltype(l.disconnect)>(ole, "CoDisconnectObject");
+        l.initialize = ProcAddress<decltype(l.initialize)>(ole, "CoInitializeEx");
         // Handing an object to a client marshals it: the thread must be in
         // an apartment. Already in one (as under Wine), this changes nothing.
         if (l.initialize) l.initialize(nullptr, COINIT_APARTMENTTHREADED);
@@ -153,12 +148,10 @@ public:
         *out = 0;
         return owner_ ? S_OK : RPC_E_DISCONNECTED;
     }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
-        if (!owner_) return RPC_E_DISCONNECTED;
-        (void)child;
-        return E_INVALIDARG;  // it has no children
+        return owner_ ? E_INVALIDARG : RPC_E_DISCONNECTED;  // it has no children
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
         if (HRESULT hr = Check(child, out)) return hr;

@@ -441,6 +441,16 @@ LRESULT TControl::Default(UINT msg, WPARAM wp, LPARAM lp) {
 // Hooks and onMessage first, then the control's own handling, then the
 // previous procedure.
 LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_SETTEXT || !access_.Made()) return DispatchToSlots(msg, wp, lp);
+    // A control named by its text: a client that holds its object hears of
+    // a new one, and of nothing else, once the window holds it.
+    const std::string before = Text();
+    const LRESULT result = DispatchToSlots(msg, wp, lp);
+    if (Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
+    return result;
+}
+
+LRESULT TControl::DispatchToSlots(UINT msg, WPARAM wp, LPARAM lp) {
     NotePaintState(msg, lp);
     if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSEWHEEL && onMouseOverTest) TestMouseOver();
     LRESULT result = 0;

@@ -136,13 +136,8 @@ public:
     // batch ends, however many changes asked for it.
     class AlignBatch {
     public:
-        explicit AlignBatch(TControl& c) : c_(c) { ++c_.alignHeld_; }
-        ~AlignBatch() {
-            if (--c_.alignHeld_ == 0 && c_.alignPending_) {
-                c_.alignPending_ = false;
-                c_.Realign();
-            }
-        }
+        explicit AlignBatch(TControl& c) : c_(c) { c_.HoldAlign(); }
+        ~AlignBatch() { c_.ReleaseAlign(); }
         AlignBatch(const AlignBatch&) = delete;
         AlignBatch& operator=(const AlignBatch&) = delete;
 
@@ -254,9 +249,17 @@ private:
     void Subclass(HWND h);
     void Unsubclass(HWND h);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT DispatchToSlots(UINT msg, WPARAM wp, LPARAM lp);
     void NotePaintState(UINT msg, LPARAM lp);
     bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     void Detach();  // the window is gone
+    void HoldAlign() { ++alignHeld_; }
+    void ReleaseAlign() {
+        if (--alignHeld_ == 0 && alignPending_) {
+            alignPending_ = false;
+            Realign();
+        }
+    }
     UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
 
     // ---- one handler per message ----

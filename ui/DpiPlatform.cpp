@@ -6,7 +6,7 @@ namespace {
 // program still starts on Windows 7.
 template <class F>
 F User32Call(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return ProcAddress<F>(GetModuleHandleA("user32.dll"), name);
 }
 
 using DpiForWindowFn = UINT(WINAPI*)(HWND);

@@ -134,18 +134,12 @@ void TForm::HoldLayout(bool hold) {
     // Parents first on the way out: each control is aligned once, inside a
     // parent that has its final size.
     if (hold) {
-        ++alignHeld_;
-        for (TControl* c : members_) ++c->alignHeld_;
+        HoldAlign();
+        for (TControl* c : members_) c->HoldAlign();
         return;
     }
-    auto release = [](TControl& c) {
-        if (--c.alignHeld_ == 0 && c.alignPending_) {
-            c.alignPending_ = false;
-            c.Realign();
-        }
-    };
-    release(*this);
-    for (TControl* c : members_) release(*c);
+    ReleaseAlign();
+    for (TControl* c : members_) c->ReleaseAlign();
 }
 
 void TForm::ChangeDpi(int dpi, const RECT* suggested) {

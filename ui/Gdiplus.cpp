@@ -33,7 +33,7 @@ struct TGdipApi {
 
 template <class F>
 bool Find(HMODULE m, const char* name, F& f) {
-    f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+    f = ProcAddress<F>(m, name);
     return f != nullptr;
 }
 

@@ -114,10 +114,8 @@ bool TPanel::EraseBackground(HDC dc, LRESULT& result) {
 }
 
 bool TPanel::TextChanged(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    const std::string before = AccessObjectMade() ? Text() : std::string();
     result = Default(msg, wp, lp);
     Invalidate();
-    if (AccessObjectMade() && Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
     return true;
 }
 

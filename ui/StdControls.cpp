@@ -161,18 +161,6 @@ void TStatic::DescribeAccess(TAccessInfo& info) {
 }
 
 bool TStatic::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (msg == WM_SETTEXT && AccessObjectMade()) {
-        // Its name is its text: a client hears of a new one, and of nothing
-        // else, once the window holds it.
-        const std::string before = Text();
-        if (!HandleTextSet(msg, wp, lp, result)) result = Default(msg, wp, lp);
-        if (Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
-        return true;
-    }
-    return HandleTextSet(msg, wp, lp, result);
-}
-
-bool TStatic::HandleTextSet(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (autoSize_ && (msg == WM_SETTEXT || msg == WM_SETFONT)) {
         result = Default(msg, wp, lp);
         Fit();

@@ -38,6 +38,5 @@ protected:
 
 private:
     void Fit();  // a client area of the text's extent plus 1 pixel each way
-    bool HandleTextSet(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     bool autoSize_ = false;
 };

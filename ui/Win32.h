@@ -10,3 +10,12 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <windowsx.h>
+
+// A function found in a library at run time, as its own pointer type: the
+// loader then maps the library only when it is first needed, and a call
+// newer than the oldest Windows we run on stays optional. Null when the
+// library or the function is not there.
+template <class F>
+F ProcAddress(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}

@@ -159,13 +159,16 @@ TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
         EXPECT_NEAR(a.rect.left, want.left, 1) << Name(b) << " at " << Text(a.rect);
         EXPECT_NEAR(a.rect.top, want.top, 1) << Name(b) << " at " << Text(a.rect);
         ++placed;
-        if (b.fontHeight) EXPECT_EQ(a.fontHeight, FontSizeToHeightAt(8, 144)) << Name(b);
+        if (b.fontHeight) {
+            EXPECT_EQ(a.fontHeight, FontSizeToHeightAt(8, 144)) << Name(b);
+        }
         if (b.cls == "Static") continue;  // the label fits its text in the font of the new DPI
         EXPECT_NEAR(a.rect.right - a.rect.left, want.right - want.left, 1) << Name(b) << " at " << Text(a.rect);
         // Tool buttons (buttons without a text) fit their toolbar's height,
         // which follows the font and the images.
-        if (b.cls != "Button" || !b.text.empty())
+        if (b.cls != "Button" || !b.text.empty()) {
             EXPECT_NEAR(a.rect.bottom - a.rect.top, want.bottom - want.top, 1) << Name(b) << " at " << Text(a.rect);
+        }
     }
     EXPECT_GE(placed, 14);
     // What the program reads back keeps the unit the schema set it in.
