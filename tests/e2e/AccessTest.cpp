@@ -13,77 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/AccessClient.h"
 #include "tests/e2e/Launch.h"
 #include "tests/e2e/Probe.h"
 #include "tests/Xdotool.h"
 
 namespace {
-
-// ---- a client's side ----
-
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : p_(p) {}
-    ~Ref() {
-        if (p_) p_->Release();
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
-
-Ref<IAccessible> ObjectOf(HWND h) {
-    IAccessible* p = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&p))))
-        p = nullptr;
-    return Ref<IAccessible>(p);
-}
-
-VARIANT Self() {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
-    return v;
-}
-
-std::string Narrow(BSTR b) {
-    if (!b) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, b, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, b, -1, &s[0], n, nullptr, nullptr);
-    s.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    return s;
-}
-
-std::string TextOf(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-    BSTR b = nullptr;
-    (a->*get)(Self(), &b);
-    std::string s = Narrow(b);
-    if (b) SysFreeString(b);
-    return s;
-}
-std::string Name(IAccessible* a) { return TextOf(a, &IAccessible::get_accName); }
-
-long I4(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
-    VARIANT v;
-    VariantInit(&v);
-    (a->*get)(Self(), &v);
-    const long out = v.vt == VT_I4 ? v.lVal : -1;
-    VariantClear(&v);
-    return out;
-}
-long Role(IAccessible* a) { return I4(a, &IAccessible::get_accRole); }
-long State(IAccessible* a) { return I4(a, &IAccessible::get_accState); }
 
 HWND Focused(HWND form) {
     GUITHREADINFO gi{};
@@ -299,8 +234,8 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
         EXPECT_EQ(state & kOwnBits, row->state) << name;
         EXPECT_TRUE(state & STATE_SYSTEM_FOCUSED) << name;
         EXPECT_TRUE(state & STATE_SYSTEM_FOCUSABLE) << name;
-        EXPECT_EQ(TextOf(a.get(), &IAccessible::get_accDefaultAction), row->action) << name;
-        EXPECT_EQ(TextOf(a.get(), &IAccessible::get_accDescription), row->description) << name;
+        EXPECT_EQ(Action(a.get()), row->action) << name;
+        EXPECT_EQ(Read(a.get(), &IAccessible::get_accDescription).text, row->description) << name;
         if (row->role != ROLE_SYSTEM_GROUPING) {
             EXPECT_FALSE(name.empty());
         }
@@ -318,10 +253,10 @@ TEST_F(Access, DefaultActionsOfScreenClearThenGetCheckedShowOneInTheLabel) {
     ASSERT_EQ(Name(getChecked.get()), "Get checked");
     ASSERT_EQ(Name(label.get()), "0");
     EXPECT_FALSE(State(screenClear.get()) & STATE_SYSTEM_CHECKED);
-    EXPECT_EQ(screenClear->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(screenClear->accDoDefaultAction(kSelf), S_OK);
     EXPECT_TRUE(Eventually([&] { return (State(screenClear.get()) & STATE_SYSTEM_CHECKED) != 0; }));
     EXPECT_EQ(Name(label.get()), "0") << "only Get checked sets the label";
-    EXPECT_EQ(getChecked->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(getChecked->accDoDefaultAction(kSelf), S_OK);
     EXPECT_TRUE(Eventually([&] { return Name(label.get()) == "1"; }));
     wchar_t text[16] = {};
     GetWindowTextW(At(250, 160), text, 16);
@@ -337,13 +272,13 @@ TEST_F(Access, DefaultActionOnNoShowsYesCheckedAndIsHeardOnce) {
     // A client that has read nothing yet hears of the first change too.
     Ref<IAccessible> no = ObjectOf(noWindow), marker = ObjectOf(markerWindow);
     ASSERT_TRUE(no && marker);
-    EXPECT_EQ(no->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(no->accDoDefaultAction(kSelf), S_OK);
     EXPECT_EQ(Name(no.get()), "Yes");
     EXPECT_TRUE(State(no.get()) & STATE_SYSTEM_CHECKED);
-    EXPECT_EQ(TextOf(no.get(), &IAccessible::get_accDefaultAction), "Uncheck");
+    EXPECT_EQ(Action(no.get()), "Uncheck");
     // The program raises its events in order: once the state change of a
     // later action came, all of this one's have.
-    EXPECT_EQ(marker->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(marker->accDoDefaultAction(kSelf), S_OK);
     ASSERT_TRUE(listener.WaitFor(markerWindow, EVENT_OBJECT_STATECHANGE, 1));
     EXPECT_EQ(listener.Of(noWindow, EVENT_OBJECT_NAMECHANGE), 1);
     EXPECT_EQ(listener.Of(noWindow, EVENT_OBJECT_STATECHANGE), 1);
@@ -355,19 +290,19 @@ TEST_F(Access, UncheckingEnabledMakesTheBoldPushUnavailableAndItsActionDoesNothi
     ASSERT_TRUE(box && push);
     ASSERT_EQ(Name(push.get()), "Push");
     EXPECT_FALSE(State(push.get()) & STATE_SYSTEM_UNAVAILABLE);
-    EXPECT_EQ(box->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(box->accDoDefaultAction(kSelf), S_OK);
     EXPECT_TRUE(Eventually([&] { return !(State(box.get()) & STATE_SYSTEM_CHECKED); }));
     ASSERT_TRUE(Eventually([&] { return (State(push.get()) & STATE_SYSTEM_UNAVAILABLE) != 0; }));
     EXPECT_FALSE(State(push.get()) & STATE_SYSTEM_FOCUSABLE);
     const HWND focus = Focused(form_);
     const long state = State(push.get());
-    EXPECT_EQ(push->accDoDefaultAction(Self()), E_FAIL);
+    EXPECT_EQ(push->accDoDefaultAction(kSelf), E_FAIL);
     EXPECT_EQ(State(push.get()), state);
     EXPECT_EQ(Focused(form_), focus) << "a press would have focused it";
     // Checked again, it is there again.
-    EXPECT_EQ(box->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(box->accDoDefaultAction(kSelf), S_OK);
     EXPECT_TRUE(Eventually([&] { return !(State(push.get()) & STATE_SYSTEM_UNAVAILABLE); }));
-    EXPECT_EQ(push->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(push->accDoDefaultAction(kSelf), S_OK);
     EXPECT_TRUE(Eventually([&] { return Focused(form_) == pushWindow; }));
 }
 

@@ -17,6 +17,7 @@
 
 #include "elements/zkToolBtn.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/AccessClient.h"
 #include "tests/Data.h"
 #include "tests/win/Support.h"
 #include "ui/Accessible.h"
@@ -25,96 +26,6 @@
 #include "ui/StdControls.h"
 
 namespace {
-
-// ---- a client's side ----
-
-// One COM reference, released when it goes.
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : p_(p) {}
-    ~Ref() { Reset(); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Ref& operator=(Ref&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            p_ = o.p_;
-            o.p_ = nullptr;
-        }
-        return *this;
-    }
-    void Reset() {
-        if (p_) p_->Release();
-        p_ = nullptr;
-    }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
-
-// The client object of a window, as a screen reader gets it.
-Ref<IAccessible> ObjectOf(HWND h, HRESULT* hr = nullptr) {
-    IAccessible* p = nullptr;
-    const HRESULT r =
-        AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&p));
-    if (hr) *hr = r;
-    return Ref<IAccessible>(SUCCEEDED(r) ? p : nullptr);
-}
-
-VARIANT Child(long id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-const VARIANT kSelf = Child(CHILDID_SELF);
-
-std::string Narrow(BSTR b) {
-    if (!b) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, b, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, b, -1, &s[0], n, nullptr, nullptr);
-    s.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    return s;
-}
-
-// A text property: what it answered, and the text (empty for none).
-struct Text {
-    HRESULT hr = E_FAIL;
-    std::string text;
-    bool none = true;  // no string came back
-};
-
-Text Read(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-    Text t;
-    BSTR b = nullptr;
-    t.hr = (a->*get)(kSelf, &b);
-    t.none = b == nullptr;
-    t.text = Narrow(b);
-    if (b) SysFreeString(b);
-    return t;
-}
-std::string Name(IAccessible* a) { return Read(a, &IAccessible::get_accName).text; }
-std::string Action(IAccessible* a) { return Read(a, &IAccessible::get_accDefaultAction).text; }
-
-long I4(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), HRESULT* hr = nullptr) {
-    VARIANT v;
-    VariantInit(&v);
-    const HRESULT r = (a->*get)(kSelf, &v);
-    if (hr) *hr = r;
-    const long out = v.vt == VT_I4 ? v.lVal : -1;
-    VariantClear(&v);
-    return out;
-}
-long Role(IAccessible* a) { return I4(a, &IAccessible::get_accRole); }
-long State(IAccessible* a) { return I4(a, &IAccessible::get_accState); }
 
 // The state bits a tool button answers of its own.
 const long kOwnBits = STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_UNAVAILABLE;
