@@ -313,7 +313,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
     int x, y, i;
     HWND app, form, panel;
     HIMAGELIST set;
-    HICON icons[2], formIcon;
+    HICON formIcon;
     MSG msg;
     (void)prev;
     (void)cmd;
@@ -335,12 +335,16 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
     formIcon = (HICON)LoadImageA(inst, "ICON0", IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE);
     SendMessageA(form, WM_SETICON, ICON_BIG, (LPARAM)formIcon);
 
-    /* The shared set of two buttons: the icons as LoadIcon gives them. */
+    /* The shared set of two buttons: its three icons, each at the list's size. */
     set = ImageList_Create(24, 24, ILC_COLOR32 | ILC_MASK, 0, 1);
-    icons[0] = LoadIconA(inst, "ICON8");
-    icons[1] = LoadIconA(inst, "ICON9");
-    ImageList_AddIcon(set, icons[0]);
-    ImageList_AddIcon(set, icons[1]);
+    for (i = 0; i < 3; ++i) {
+        static const char* const names[3] = {"ICON8", "ICON9", "ICON10"};
+        HICON icon = (HICON)LoadImageA(inst, names[i], IMAGE_ICON, 24, 24, LR_DEFAULTCOLOR);
+        if (icon) {
+            ImageList_AddIcon(set, icon);
+            DestroyIcon(icon);
+        }
+    }
 
     Child(0, "ZKControl", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 702, 0, 4, 248, form, g_font);
     panel = Child(0, "ZKPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,

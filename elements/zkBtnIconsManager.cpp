@@ -37,7 +37,13 @@ int TZKBtnIconsManager::Edge() const {
 
 void TZKBtnIconsManager::AddIcons() {
     const int edge = Edge();
-    for (HICON icon : icons_) {
+    for (size_t i = 0; i < icons_.size(); ++i) {
+        if (i < IconNames.size() && !IconNames[i].empty()) {
+            IconHandle named(LoadIconAtSize(GetModuleHandleA(nullptr), IconNames[i].c_str(), edge));
+            if (named) OwnList.Add(named.Get());  // the list copies it
+            continue;
+        }
+        HICON icon = icons_[i];
         if (!icon) continue;
         // The resource's own image of the list's size; an icon that has no
         // resource behind it is scaled by the list.

@@ -21,6 +21,10 @@ public:
     std::string Name;
     uint8_t Size = 0;
     int Dpi = kBaseDpi;  // of the form whose buttons show the set, set before LoadIcons
+    // The program's icon resources behind the lines, in line order, set
+    // before LoadIcons: a line with a name has its icon loaded from it at the
+    // list's size, once, and needs no handle.
+    std::vector<std::string> IconNames;
 
     // Copies the icon of every line, in line order, at the list's size;
     // handles that cannot be added are skipped. The handles are LoadIcon's
@@ -37,5 +41,5 @@ private:
     int Edge() const;
     void AddIcons();
 
-    std::vector<HICON> icons_;  // as LoadIcons got them, in order
+    std::vector<HICON> icons_;  // as LoadIcons got them, in order (null for a named line)
 };

@@ -16,7 +16,9 @@ void TZKButton::Init() {
 void TZKButton::CreateButton() {
     // Built hidden, as elements build their windows: the base Init shows it
     // once, when it is placed.
-    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHLIKE);
+    // With the font the base Init gives: the button measures its text once.
+    const TFontSpec font = ElementFont();
+    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHLIKE, &font);
     Control->onClick = TNotifySlot::Of<&TZKButton::Click>(this);
     // The style as created: making the button the form's default changes its
     // type bits, and BS_CHECKBOX on top of BS_DEFPUSHBUTTON would be an auto

@@ -5,9 +5,12 @@ TZKLabel::TZKLabel(TControl* parent) : TZKWin(parent) {
     Control->onClick = TNotifySlot::Of<&TZKLabel::Click>(this);
 }
 
+// The caption before the label is placed: fitted to it, it is placed once.
+void TZKLabel::FitContent(TControl& c) { c.SetText(Caption); }
+
 void TZKLabel::Init() {
     TZKWin::Init();
-    Control->SetText(Caption);
+    initDone_ = true;
     if (HoverColor != 0 || HoverUnderline != 0) {
         Control->onMouseEnter = TNotifySlot::Of<&TZKLabel::DoMouseEnter>(this);
         Control->onMouseLeave = TNotifySlot::Of<&TZKLabel::DoMouseLeave>(this);

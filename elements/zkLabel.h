@@ -19,8 +19,10 @@ public:
     TEventPoint TextSource;  // data input point
 
     void SetAlignment(uint8_t value) { Text()->SetAlignment(value); }
-    void SetAutoSize(uint8_t value) { Text()->SetAutoSize(value == 1); }
+    // Before Init the label is fitted once, to its caption, when Init places it.
+    void SetAutoSize(uint8_t value) { Text()->SetAutoSize(value == 1, initDone_); }
     void Init() override;
+    void FitContent(TControl& c) override;
     void DoMouseEnter(TControl* sender) override;
     void DoMouseLeave(TControl* sender) override;
     void SetText(TData& value, uint16_t index);
@@ -28,4 +30,5 @@ public:
 private:
     void Click(TControl*);
     TStatic* Text() { return static_cast<TStatic*>(Control.get()); }
+    bool initDone_ = false;
 };

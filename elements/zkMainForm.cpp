@@ -46,6 +46,7 @@ TZKMainForm::TZKMainForm(TControl* parent) : TZKWin(parent) {
     Control = std::make_unique<TForm>(parent ? parent : Applet, "Form");
     if (IsAppMain) app_->mainForm = FormControl();
     Control->SetVisible(false);
+    setUpHold_ = std::make_unique<TControl::PlacementHold>(*Control);
     Control->onShow = TNotifySlot::Of<&TZKMainForm::DoShow>(this);
     Control->SetSpacing(0);
     AddStartHandler(TMethod<void()>::Of<&TZKMainForm::ShowAtStart>(this));
@@ -57,6 +58,7 @@ TZKMainForm::~TZKMainForm() {
         int i = FollowerForms.IndexOfObject(reinterpret_cast<intptr_t>(followerHandle_));
         if (i >= 0) FollowerForms.Delete(i);
     }
+    setUpHold_.reset();
     // The form goes before the application window that owns it.
     Splitter.reset();
     if (!ControlGone && Control) Control->SetVisible(false);
@@ -73,8 +75,7 @@ void TZKMainForm::SetCaption(const std::string& text) {
 void TZKMainForm::SetBorderStyle(int n) {
     uint32_t style, ex;
     if (!BorderStyleBits(n, style, ex)) return;
-    Control->SetStyle((Control->Style() & ~kFrameStyles) | style);
-    Control->SetExStyle((Control->ExStyle() & ~kFrameExStyles) | ex);
+    Control->SetStyles((Control->Style() & ~kFrameStyles) | style, (Control->ExStyle() & ~kFrameExStyles) | ex);
 }
 
 namespace {
@@ -137,6 +138,7 @@ void TZKMainForm::Init() {
         }
         appliedAlpha_ = AlphaBlend;
     }
+    setUpHold_.reset();  // placed: where it is to be, with its frame
 
     if (ClientSizing) {
         TRect outer = Control->Bounds(), client = Control->ClientRect();
@@ -386,13 +388,17 @@ void TZKMainForm::FollowMovedTarget() {
                Control->Height(), TRUE);
 }
 
+// The application window stands where the form stands, as wide: one
+// placement for a move and a resize together.
 void TZKMainForm::Moved() {
-    if (IsAppMain && Applet) Applet->SetPosition(Control->Left(), Control->Top());
+    if (IsAppMain && Applet)
+        Applet->SetBounds(Control->Left(), Control->Top(), Control->Width(), Applet->Height());
     PostToFollowers();
 }
 
 void TZKMainForm::Resized() {
-    if (IsAppMain && Applet) Applet->SetWidth(Control->Width());
+    if (IsAppMain && Applet)
+        Applet->SetBounds(Control->Left(), Control->Top(), Control->Width(), Applet->Height());
     if (!SizeNotify.empty()) PostToFollowers();
 }
 

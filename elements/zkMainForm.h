@@ -80,6 +80,9 @@ private:
     void PostToFollowers();
     bool PressClosedAMenu();  // asked once a press
     std::unique_ptr<TApplication> app_;  // when this form made it
+    // From construction to the end of Init: what the schema sets before Init
+    // and Init itself place the form once.
+    std::unique_ptr<TControl::PlacementHold> setUpHold_;
     // The handle put into FollowerForms: the control forgets it when the
     // application window takes ours down first.
     HWND followerHandle_ = nullptr;

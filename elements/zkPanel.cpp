@@ -14,6 +14,8 @@ void TZKPanel::Init() {
     args.frameStyle = FrameStyle;
     // Made at its place: the base's placement then has nothing to move.
     args.bounds = ScaledBounds();
+    const TFontSpec font = ElementFont();
+    args.font = &font;
     Control = std::make_unique<TPanel>(ParentControl, args);
     TZKWin::Init();
     TPanel& p = *PanelControl();

@@ -46,9 +46,8 @@ void TZKToolBtn::Init() {
         LinkBarMouse();
         LinkAccess();
         TZKWin::Init();
-        building_ = false;  // the placement at the batch's end fits the button
+        building_ = false;  // from here the bar's resizes fit the button
     }
-    FitToToolbar();
     heardState_ = AccessState();
 }
 
@@ -60,8 +59,11 @@ bool TZKToolBtn::CreateControl() {
     // A transparent bar has its parent draw double-buffered: made so, there
     // is no frame change when the bar asks for it.
     if (TransparentBar == 1) args.exStyle = WS_EX_COMPOSITED;
-    // Made where the base Init would place it, so that placing it is free.
+    // Made where the base Init would place it and with the font it would
+    // give, so that placing it and giving the font are free.
     args.bounds = ScaledBounds();
+    const TFontSpec font = ElementFont();
+    args.font = &font;
     Control = std::make_unique<TControl>(ParentControl, args);
     return Control->Handle() != nullptr;
 }
@@ -88,7 +90,10 @@ void TZKToolBtn::CreateToolbar() {
     std::vector<std::string> buttons;
     // Outside the known modes there is no text, and no button.
     if (CheckMode <= StartsUnchecked) buttons.push_back(ButtonText);
-    ToolBar = std::make_unique<TToolbar>(Control.get(), ToolbarOptions(), buttons, 0);
+    // With the button's font from the start: the bar measures its button once.
+    TToolbar::Options options = ToolbarOptions();
+    options.font = &Control->Font();
+    ToolBar = std::make_unique<TToolbar>(Control.get(), options, buttons, 0);
     // The padding around image and text stays the platform's: TB_SETPADDING
     // only ever makes it smaller (Wine holds it at the edge's width), and
     // TB_SETMETRICS leaves it alone.
@@ -185,8 +190,10 @@ void TZKToolBtn::LinkAccess() {
     Control->onAccessAction = TMethod<HRESULT(TControl*)>::Of<&TZKToolBtn::AccessAction>(this);
 }
 
-// Once Control has its place and font: the bar gets the font, Control the
-// button's height and the bar its enabled state.
+// Once Control has its place and font, before it is placed and shown: the bar
+// gets the font, Control the button's height and the bar its enabled state.
+void TZKToolBtn::FitContent(TControl&) { FitToToolbar(); }
+
 void TZKToolBtn::FitToToolbar() {
     ToolBar->CopyFont(*Control);
     Control->SetHeight(ToolBar->ItemRect(0).bottom);

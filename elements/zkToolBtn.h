@@ -70,6 +70,7 @@ private:
     void AddSourceIcon();
     void LinkBarMouse();
     void LinkAccess();
+    void FitContent(TControl& c) override;
     void FitToToolbar();
 
     void DoClick();

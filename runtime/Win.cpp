@@ -62,17 +62,6 @@ TZKWin::~TZKWin() {
     Control.reset();
 }
 
-namespace {
-
-// Hides a window without moving, sizing or activating it. There is no
-// SWP_NOZORDER: the window also goes to the top of its siblings, so that the
-// element set up last lies on top.
-constexpr UINT kRaise = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-
-void RaiseHidden(HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, kRaise | SWP_HIDEWINDOW); }
-
-}  // namespace
-
 void TZKWin::Init() {
     TControl* c = Control.get();
     if (!c || !c->Handle()) return;
@@ -80,16 +69,26 @@ void TZKWin::Init() {
     ApplyBackground(*c);
     ApplySizeLimits(*c);
     MeasureAnchorsInParent(*c);
-    Place(*c);
-    ApplyLook(*c);
-    ApplyFont(*c);
-    ApplyTabOrder(*c);
-    AttachHandlers(*c);
-    AlignAndShow(*c);
-    if (Placement == placeRebarBand) PublishRebarBand(*c);
-    if (SplitterMaker) MakeCompanionSplitter(*c);
+    {
+        // Every step below places, frames and aligns the control only in
+        // what it gathers: it is placed, raised and shown once, at the end,
+        // and its parent aligns its children once.
+        TControl::PlacementHold placeOnce(*c);
+        std::optional<TControl::AlignBatch> parentOnce;
+        if (ParentControl && !c->IsForm()) parentOnce.emplace(*ParentControl);
+        Place(*c);
+        ApplyLook(*c);
+        ApplyFont(*c);
+        ApplyTabOrder(*c);
+        AttachHandlers(*c);
+        FitContent(*c);
+        c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+        if (Placement == placeRebarBand) PublishRebarBand(*c);
+        if (SplitterMaker) MakeCompanionSplitter(*c);
+        if (Ctl3D == ctl3DOn) ApplyBorderStyle(*c);
+        Show(*c, parentOnce);
+    }
     if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
-    if (Ctl3D == ctl3DOn) ApplyBorderStyle(*c);
     c->SetProperty("WINCTRL_", this);
 }
 
@@ -140,11 +139,10 @@ void TZKWin::ApplyLook(TControl& c) {
     if (FlatStyle) c.SetStyle(c.Style() | BS_FLAT);
 }
 
-void TZKWin::ApplyFont(TControl& c) {
-    if (ParentFont && c.Parent()) {
-        c.CopyFont(*c.Parent());
-        return;
-    }
+void TZKWin::ApplyFont(TControl& c) { c.SetFont(ElementFont()); }
+
+TFontSpec TZKWin::ElementFont() const {
+    if (ParentFont && ParentControl) return ParentControl->Font();
     TFontSpec f;
     f.color = Font.Color;
     f.style = Font.Style;
@@ -152,7 +150,7 @@ void TZKWin::ApplyFont(TControl& c) {
     f.height = FontSizeToHeightAt(Font.Size, Dpi());
     f.charset = Font.Charset;
     f.quality = ANTIALIASED_QUALITY;
-    c.SetFont(f);
+    return f;
 }
 
 void TZKWin::ApplyTabOrder(TControl& c) {
@@ -180,19 +178,28 @@ void TZKWin::AttachHandlers(TControl& c) {
     c.onDpiChange = TMethod<void(TControl*, int)>::Of<&TZKWin::DoDpiChange>(this);
 }
 
-void TZKWin::AlignAndShow(TControl& c) {
-    c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
-    // Hidden and raised, then shown if Visible.
-    if (!c.IsForm() && !c.Visible() && Visible) {
-        // Built hidden, as elements build their windows: raising and showing
-        // it is one placement.
-        SetWindowPos(c.Handle(), nullptr, 0, 0, 0, 0, kRaise | SWP_SHOWWINDOW | SWP_DEFERERASE);
-    } else {
-        RaiseHidden(c.Handle());
+namespace {
+bool SplitsAlongItsAlign(TAlign a) { return a == alLeft || a == alRight || a == alTop || a == alBottom; }
+}  // namespace
+
+void TZKWin::Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce) {
+    // A top-level window comes to the top when it shows.
+    if (c.IsForm()) {
         c.SetVisible(Visible != 0);
+        return;
     }
-    // The hide above went round the alignment: let the parent place its
-    // aligned children again.
+    // The parent aligns its children with this one as it will be, shown: the
+    // place it gets is gathered with the rest, and the splitter beside it is
+    // placed where it stays.
+    if (Visible) c.SetAlignedAsShown(true);
+    parentOnce.reset();
+    c.SetAlignedAsShown(false);
+    // On top of its siblings, so that the element set up last lies on top,
+    // its splitter above it: each raised, placed and shown or hidden in one
+    // placement.
+    c.RaiseAndShow(Visible != 0);
+    if (Splitter) Splitter->RaiseAndShow(Visible != 0 && SplitsAlongItsAlign(c.align));
+    // Its showing or hiding went round the alignment.
     if (c.align != alNone && c.Parent()) c.Parent()->Realign();
 }
 
@@ -212,25 +219,11 @@ void TZKWin::MakeCompanionSplitter(TControl& c) {
     Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
                                  SplitterColor));
     if (!Splitter) return;
-    RaiseHidden(Splitter->Handle());
-    // The control gives up the splitter's room and the gap before it.
+    // The control gives up the splitter's room and the gap before it; Show
+    // shows the splitter beside it, or hides it when it splits nothing.
     const int32_t room = (ParentControl ? ParentControl->spacing : 0) + Px(SplitterSize);
-    switch (c.align) {
-    case alLeft:
-    case alRight:
-        c.SetWidth(c.Width() - room);
-        Splitter->SetVisible(Visible != 0);
-        break;
-    case alTop:
-    case alBottom:
-        c.SetHeight(c.Height() - room);
-        Splitter->SetVisible(Visible != 0);
-        break;
-    default:
-        Splitter->SetVisible(false);
-        break;
-    }
-    if (ParentControl) ParentControl->Realign();
+    if (c.align == alLeft || c.align == alRight) c.SetWidth(c.Width() - room);
+    if (c.align == alTop || c.align == alBottom) c.SetHeight(c.Height() - room);
 }
 
 void TZKWin::AttachGdipSplitter() {

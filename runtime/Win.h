@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/WinRules.h"
@@ -173,7 +174,7 @@ private:
     void ApplyFont(TControl& c);
     void ApplyTabOrder(TControl& c);
     void AttachHandlers(TControl& c);
-    void AlignAndShow(TControl& c);
+    void Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce);
     void PublishRebarBand(TControl& c);
     void MakeCompanionSplitter(TControl& c);
     void AttachGdipSplitter();
@@ -182,6 +183,14 @@ private:
 protected:
     // Where the tables put the control, in the DPI's pixels.
     TRect ScaledBounds() const;
+    // The font the control gets: its parent's, or the one Font describes at
+    // the DPI. Given at creation, the control is measured once.
+    TFontSpec ElementFont() const;
+    // Inside Init, before the control is placed and shown: an element that
+    // sizes its control to its contents does it here, so that the control is
+    // placed once.
+    virtual void FitContent(TControl& /*c*/) {}
+
     // After the base rescaled the control for a new DPI (Dpi() answers it),
     // inside the form's batch: what the element's own parts need.
     virtual void DpiChanged(int /*oldDpi*/) {}

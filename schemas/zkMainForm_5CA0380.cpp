@@ -7,8 +7,6 @@ TClassMainForm_5CA0380* MainSchema = nullptr;
 
 namespace {
 
-HICON IconResource(const char* name) { return LoadIconA(GetModuleHandleA(nullptr), name); }
-
 // An element that destroys its icon gets its own of the resource icon.
 HICON OwnedIcon(const char* name) { return LoadOwnedIcon(GetModuleHandleA(nullptr), name); }
 
@@ -247,11 +245,9 @@ void TClassMainForm_5CA0380::BuildIconsManager() {
     // The set's images are made at the form's DPI, and made again when it changes.
     TForm* form = MainForm->FormControl();
     if (form) IconsManager->Dpi = form->FormDpi();
-    IconsManager->LoadIcons(*NewStrListWithObjects(
-        "Icon\r\nIcon\r\nIcon",
-        {reinterpret_cast<intptr_t>(IconResource("ICON8")),
-         reinterpret_cast<intptr_t>(IconResource("ICON9")),
-         reinterpret_cast<intptr_t>(IconResource("ICON10"))}));
+    // Loaded by name at the list's size: each image is made once.
+    IconsManager->IconNames = {"ICON8", "ICON9", "ICON10"};
+    IconsManager->LoadIcons(*NewStrListWithObjects("Icon\r\nIcon\r\nIcon", {0, 0, 0}));
     if (form)
         form->onDpiChanging =
             TMethod<void(TForm*, int)>::Of<&TZKBtnIconsManager::FormDpiChanging>(IconsManager.get());

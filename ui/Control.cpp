@@ -60,6 +60,7 @@ TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
     wnd_.Reset(h);
     if (!h) return;
     Subclass(h);
+    if (args.font) font_ = *args.font;
     if (parent_) {
         parent_->children_.push_back(this);
         color_ = parent_->color_;
@@ -139,6 +140,7 @@ int TControl::Dpi() const {
 // ---- geometry ----
 
 TRect TControl::Bounds() const {
+    if (placeHeld_) return heldBounds_;
     RECT r{};
     GetWindowRect(Handle(), &r);
     if (parent_ && !IsForm()) MapWindowPoints(nullptr, parent_->Handle(), reinterpret_cast<POINT*>(&r), 2);
@@ -167,14 +169,13 @@ void TControl::SetBounds(int x, int y, int w, int h) {
     const TRect b = Bounds();
     const bool move = b.left != x || b.top != y, size = b.Width() != w || b.Height() != h;
     if (!move && !size) return;
-    SetWindowPos(Handle(), nullptr, x, y, w, h,
-                 PlaceFlags() | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
+    Place({x, y, x + w, y + h}, (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
 }
 
 void TControl::SetPosition(int x, int y) {
     const TRect b = Bounds();
     if (b.left == x && b.top == y) return;
-    SetWindowPos(Handle(), nullptr, x, y, 0, 0, PlaceFlags() | SWP_NOSIZE);
+    Place({x, y, x + b.Width(), y + b.Height()}, SWP_NOSIZE);
 }
 
 void TControl::SetSize(int w, int h) {
@@ -182,7 +183,46 @@ void TControl::SetSize(int w, int h) {
     h = std::max(h, 0);
     const TRect b = Bounds();
     if (b.Width() == w && b.Height() == h) return;
-    SetWindowPos(Handle(), nullptr, 0, 0, w, h, PlaceFlags() | SWP_NOMOVE);
+    Place({b.left, b.top, b.left + w, b.top + h}, SWP_NOMOVE);
+}
+
+void TControl::Place(const TRect& b, UINT flags) {
+    if (placeHeld_) {
+        heldBounds_ = b;
+        return;
+    }
+    SetWindowPos(Handle(), nullptr, b.left, b.top, b.Width(), b.Height(), PlaceFlags() | flags);
+}
+
+void TControl::HoldPlacement() {
+    if (placeHeld_ == 0) {
+        heldBounds_ = Bounds();  // the window's own: the hold does not count yet
+        heldFrame_ = false;
+    }
+    ++placeHeld_;
+}
+
+void TControl::ReleasePlacement() {
+    if (placeHeld_ == 1) PlaceHeld();
+    if (placeHeld_ > 0) --placeHeld_;
+}
+
+void TControl::PlaceHeld() {
+    if (!placeHeld_ || !Handle()) return;
+    const TRect want = heldBounds_;
+    const bool frame = heldFrame_;
+    heldFrame_ = false;
+    const int held = placeHeld_;
+    placeHeld_ = 0;  // Bounds is the window's again
+    const TRect b = Bounds();
+    const bool move = b.left != want.left || b.top != want.top;
+    const bool size = b.Width() != want.Width() || b.Height() != want.Height();
+    if (move || size || frame)
+        SetWindowPos(Handle(), nullptr, want.left, want.top, want.Width(), want.Height(),
+                     PlaceFlags() | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE) |
+                         (frame ? SWP_FRAMECHANGED : 0));
+    heldBounds_ = Bounds();  // where the platform put it
+    placeHeld_ = held;
 }
 
 // ---- alignment ----
@@ -222,7 +262,7 @@ void TControl::Realign() {
     }
     std::vector<TAlignItem> items;
     items.reserve(children_.size());
-    for (TControl* c : children_) items.push_back({c->align, c->Visible(), c->Bounds()});
+    for (TControl* c : children_) items.push_back({c->align, c->Visible() || c->alignedAsShown_, c->Bounds()});
     AlignChildren(ClientRect(), margins, spacing, items);
     aligning_ = true;  // moving children must not realign us again
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -271,6 +311,9 @@ void TControl::SetTransparent(bool on) {
 // ---- font ----
 
 void TControl::SetFont(const TFontSpec& spec) {
+    // The same font again is no message: a control measures its contents
+    // anew for each one, and a toolbar places itself again.
+    if (fontHandle_ && spec == font_) return;
     font_ = spec;
     fontHandle_.Reset();
     // A window nobody sees is painted whole when it shows.
@@ -330,8 +373,33 @@ bool TControl::Showing() const {
 
 void TControl::SetVisible(bool on) {
     if (on == Visible()) return;
+    if (on) PlaceHeld();  // shown where it is to be
     ShowWindow(Handle(), on ? (IsForm() ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
     if (parent_ && align != alNone) parent_->Realign();
+}
+
+void TControl::RaiseAndShow(bool show) {
+    HWND h = Handle();
+    if (!h) return;
+    UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | (show ? SWP_SHOWWINDOW | SWP_DEFERERASE : SWP_HIDEWINDOW);
+    TRect want;
+    const bool held = placeHeld_ > 0;
+    const int holds = placeHeld_;
+    if (held) {
+        want = heldBounds_;
+        if (heldFrame_) flags |= SWP_FRAMECHANGED;
+        heldFrame_ = false;
+        placeHeld_ = 0;
+    }
+    const TRect b = Bounds();
+    if (!held) want = b;
+    if (b.left == want.left && b.top == want.top) flags |= SWP_NOMOVE;
+    if (b.Width() == want.Width() && b.Height() == want.Height()) flags |= SWP_NOSIZE;
+    SetWindowPos(h, HWND_TOP, want.left, want.top, want.Width(), want.Height(), flags);
+    if (held) {
+        heldBounds_ = Bounds();
+        placeHeld_ = holds;
+    }
 }
 
 DWORD TControl::Style() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)); }
@@ -342,20 +410,25 @@ DWORD TControl::ExStyle() const { return static_cast<DWORD>(GetWindowLongA(Handl
 
 void TControl::SetExStyle(DWORD exStyle) { SetStyles(Style(), exStyle); }
 
-void TControl::SetStyles(DWORD style, DWORD exStyle) {
-    // The frame is recomputed once, and only when a bit changed.
+void TControl::SetStyles(DWORD style, DWORD exStyle, DWORD classFrameBits) {
+    // A class's own bits (a button's type, a static's alignment) and flags
+    // such as clipping change nothing of the non-client area: recomputing it
+    // would be one more placement.
+    constexpr DWORD kFrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
+                                   WS_MAXIMIZEBOX | WS_HSCROLL | WS_VSCROLL;
+    constexpr DWORD kFrameExStyles = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
+                                     WS_EX_STATICEDGE | WS_EX_TOOLWINDOW | WS_EX_CONTEXTHELP |
+                                     WS_EX_LAYOUTRTL | WS_EX_LEFTSCROLLBAR | WS_EX_RTLREADING;
     HWND h = Handle();
-    bool changed = false;
-    if (style != Style()) {
-        SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style));
-        changed = true;
+    const DWORD oldStyle = Style(), oldEx = ExStyle();
+    if (style != oldStyle) SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(style));
+    if (exStyle != oldEx) SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(exStyle));
+    if (((style ^ oldStyle) & (kFrameStyles | classFrameBits)) || ((exStyle ^ oldEx) & kFrameExStyles)) {
+        if (placeHeld_)
+            heldFrame_ = true;
+        else
+            SetWindowPos(h, nullptr, 0, 0, 0, 0, PlaceFlags() | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
     }
-    if (exStyle != ExStyle()) {
-        SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-        changed = true;
-    }
-    if (changed)
-        SetWindowPos(h, nullptr, 0, 0, 0, 0, PlaceFlags() | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
 }
 
 void TControl::ClearSlots() {

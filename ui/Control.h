@@ -63,6 +63,10 @@ struct TFontSpec {
     uint32_t color = clBtnText;
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;
+    bool operator==(const TFontSpec& o) const {
+        return face == o.face && height == o.height && style == o.style && color == o.color &&
+               charset == o.charset && quality == o.quality;
+    }
 };
 
 // A new font as a TFontSpec describes it; the caller owns it. Unset parts are
@@ -87,6 +91,9 @@ public:
         DWORD exStyle = 0;
         HWND owner = nullptr;
         TRect bounds;  // where the window starts, in its parent's client area
+        // The font it starts with; null: the system's message font. Given
+        // here, the control measures its contents once.
+        const TFontSpec* font = nullptr;
     };
     TControl(TControl* parent, const CreateArgs& args);
     virtual ~TControl();
@@ -132,6 +139,9 @@ public:
     void SetSpacing(int s);
     void Realign();    // places the aligned children again
     bool HasAlignedChildren() const;
+    // While set, the parent aligns this hidden control as if it showed: the
+    // control about to show gets its aligned place before, not after.
+    void SetAlignedAsShown(bool on) { alignedAsShown_ = on; }
     // While a batch holds a control, its children are aligned once, when the
     // batch ends, however many changes asked for it.
     class AlignBatch {
@@ -140,6 +150,22 @@ public:
         ~AlignBatch() { c_.ReleaseAlign(); }
         AlignBatch(const AlignBatch&) = delete;
         AlignBatch& operator=(const AlignBatch&) = delete;
+
+    private:
+        TControl& c_;
+    };
+
+    // While a hold is on a control, its own placements and frame changes are
+    // gathered, and Bounds answers the gathered place; the window is placed
+    // once, when the hold ends (or when it is shown). A window set up in
+    // several steps is then placed once, not once a step. ClientRect stays
+    // the window's own until then.
+    class PlacementHold {
+    public:
+        explicit PlacementHold(TControl& c) : c_(c) { c_.HoldPlacement(); }
+        ~PlacementHold() { c_.ReleasePlacement(); }
+        PlacementHold(const PlacementHold&) = delete;
+        PlacementHold& operator=(const PlacementHold&) = delete;
 
     private:
         TControl& c_;
@@ -174,11 +200,17 @@ public:
     bool Showing() const;  // it and every parent of ours are visible
     bool Painted() const { return painted_; }  // painted since it last showed
     void SetVisible(bool on);
+    // Puts a child on top of its siblings and shows or hides it, in one
+    // placement with a held one.
+    void RaiseAndShow(bool show);
     DWORD Style() const;
     void SetStyle(DWORD style);
     DWORD ExStyle() const;
     void SetExStyle(DWORD exStyle);
-    void SetStyles(DWORD style, DWORD exStyle);  // both, one frame change
+    // Both at once. The frame is recomputed only when a bit that shapes it
+    // changed: the window's frame, caption and scroll bars, or classFrameBits,
+    // the class's own bits that do (a toolbar's divider).
+    void SetStyles(DWORD style, DWORD exStyle, DWORD classFrameBits = 0);
     intptr_t tag = 0;  // the user tag
     void SetProperty(const char* name, void* value);  // a window property, for other code to read
     void Invalidate(bool erase = true);
@@ -261,6 +293,11 @@ private:
         }
     }
     UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
+    void HoldPlacement();
+    void ReleasePlacement();
+    void PlaceHeld();  // makes the gathered placement now
+    // Places the window at b, or gathers it while held.
+    void Place(const TRect& b, UINT flags);
 
     // ---- one handler per message ----
     TMouseEvent MouseEventAt(uint8_t button, WPARAM wp, LPARAM lp) const;
@@ -313,5 +350,9 @@ private:
     bool aligning_ = false;        // Realign is placing the children
     int alignHeld_ = 0;            // open AlignBatches
     bool alignPending_ = false;    // a realign waits for the last of them
+    bool alignedAsShown_ = false;  // see SetAlignedAsShown
+    int placeHeld_ = 0;            // open PlacementHolds
+    bool heldFrame_ = false;       // a frame change waits for the last of them
+    TRect heldBounds_;             // where the window goes when they end
     TAccessibleLink access_;       // the object a client asked for; none until then
 };

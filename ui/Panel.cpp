@@ -20,6 +20,7 @@ TControl::CreateArgs WindowArgs(const TPanel::CreateArgs& a) {
         w.exStyle |= WS_EX_CLIENTEDGE;
     }
     w.bounds = a.bounds;
+    w.font = a.font;
     return w;
 }
 

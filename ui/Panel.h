@@ -20,6 +20,7 @@ public:
         uint8_t frameStyle = fsNoFrame;
         TRect bounds;   // where it starts in the parent
         bool visible = false;  // built hidden: its element shows it once it is set up
+        const TFontSpec* font = nullptr;  // the font it starts with (see TControl::CreateArgs)
     };
     TPanel(TControl* parent, const CreateArgs& args);
 

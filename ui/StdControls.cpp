@@ -4,17 +4,18 @@
 #include <oleacc.h>
 
 namespace {
-TControl::CreateArgs Args(const char* cls, const char* text, DWORD style) {
+TControl::CreateArgs Args(const char* cls, const char* text, DWORD style, const TFontSpec* font = nullptr) {
     TControl::CreateArgs a;
     a.className = cls;
     a.text = text;
     a.style = style;
+    a.font = font;
     return a;
 }
 }  // namespace
 
-TButton::TButton(TControl* parent, const char* text, DWORD style)
-    : TControl(parent, Args("BUTTON", text, style)) {}
+TButton::TButton(TControl* parent, const char* text, DWORD style, const TFontSpec* font)
+    : TControl(parent, Args("BUTTON", text, style, font)) {}
 
 bool TButton::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -118,9 +119,9 @@ HRESULT TButton::DoAccessAction() {
 TStatic::TStatic(TControl* parent, const char* text)
     : TControl(parent, Args("STATIC", text, WS_CHILD | SS_NOTIFY | SS_NOPREFIX)) {}
 
-void TStatic::SetAutoSize(bool on) {
+void TStatic::SetAutoSize(bool on, bool fitNow) {
     autoSize_ = on;
-    if (on) Fit();
+    if (on && fitNow) Fit();
 }
 
 void TStatic::SetAlignment(int alignment) {
@@ -145,12 +146,10 @@ void TStatic::Fit() {
     }
     ReleaseDC(Handle(), dc);
     // The extent is the client area's; a border takes its frame outside it.
-    RECT outer{}, client{};
-    GetWindowRect(Handle(), &outer);
-    GetClientRect(Handle(), &client);
-    const int frameX = (outer.right - outer.left) - client.right;
-    const int frameY = (outer.bottom - outer.top) - client.bottom;
-    SetSize(sz.cx + 1 + frameX, sz.cy + 1 + frameY);
+    // The frame is the styles' own, also while a new one waits to be put on.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
+    SetSize(sz.cx + 1 + (frame.right - frame.left), sz.cy + 1 + (frame.bottom - frame.top));
 }
 
 void TStatic::DescribeAccess(TAccessInfo& info) {

@@ -7,7 +7,8 @@
 
 class TButton : public TControl {
 public:
-    TButton(TControl* parent, const char* text, DWORD style);
+    // font: the one it starts with (see TControl::CreateArgs).
+    TButton(TControl* parent, const char* text, DWORD style, const TFontSpec* font = nullptr);
     bool Checked() const;
     void SetChecked(bool on);
     // Shows the icon (not owned); returns the image the button had before.
@@ -25,7 +26,8 @@ class TStatic : public TControl {
 public:
     // Made hidden: its element shows it once it is set up.
     TStatic(TControl* parent, const char* text);
-    void SetAutoSize(bool on);
+    // fitNow false: fitted at the next text or font, not at once.
+    void SetAutoSize(bool on, bool fitNow = true);
     bool AutoSize() const { return autoSize_; }
     enum : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };  // SetAlignment
     void SetAlignment(int alignment);

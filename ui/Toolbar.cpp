@@ -7,6 +7,7 @@ namespace {
 TControl::CreateArgs ToolbarArgs(const TToolbar::Options& o) {
     TControl::CreateArgs a;
     a.className = TOOLBARCLASSNAMEA;
+    a.font = o.font;
     if (o.finalStyles) {
         // The final styles, but keeping its size and place while the buttons
         // go in (see the constructor).
@@ -43,7 +44,7 @@ TToolbar::TToolbar(TControl* parent, const Options& options, const std::vector<s
     // CCS_NORESIZE): at every button added it would be placed again. Written
     // whole, the final styles also drop the bits the bar adds of its own at
     // creation (a flat list bar takes TBSTYLE_TRANSPARENT and CCS_TOP).
-    if (options.finalStyles) SetStyles(options.finalStyles->style, options.finalStyles->exStyle);
+    if (options.finalStyles) SetStyles(options.finalStyles->style, options.finalStyles->exStyle, CCS_NODIVIDER);
     SetAlign(options.align);
 }
 

@@ -21,6 +21,7 @@ public:
             DWORD style, exStyle;
         };
         std::optional<Styles> finalStyles;
+        const TFontSpec* font = nullptr;  // the font it starts with (see TControl::CreateArgs)
     };
     // One button per text; every button shows image `imageIndex`.
     TToolbar(TControl* parent, const Options& options, const std::vector<std::string>& buttons,

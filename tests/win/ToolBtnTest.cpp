@@ -1422,15 +1422,17 @@ TEST_F(ToolBtn, InitSendsNoMoreWindowMessagesThanItDoesToday) {
     std::printf("Init: control %d placements, %d messages; toolbar %d placements, %d messages\n",
                 count.Of(control, WM_WINDOWPOSCHANGING), count.All(control),
                 count.Of(bar, WM_WINDOWPOSCHANGING), count.All(bar));
-    // Control: made at its place, raised and shown at once, its height fitted
-    // once; the transparent bar's double buffering is its one style write.
-    EXPECT_LE(count.Of(control, WM_WINDOWPOSCHANGING), 3);
+    // Control: made at its place with its font and double buffering, its
+    // height fitted, raised and shown in one placement.
+    EXPECT_LE(count.Of(control, WM_WINDOWPOSCHANGING), 1);
     EXPECT_LE(count.Of(control, WM_STYLECHANGING), 1);
-    EXPECT_LE(count.All(control), 26);
-    // Toolbar: its own style fix at creation and both replacements.
-    EXPECT_LE(count.Of(bar, WM_WINDOWPOSCHANGING), 7);
+    EXPECT_LE(count.All(control), 16);
+    // Toolbar: made with the button's font; its own style fix at creation and
+    // its placement in Control.
+    EXPECT_LE(count.Of(bar, WM_WINDOWPOSCHANGING), 6);
     EXPECT_LE(count.Of(bar, WM_STYLECHANGING), 3);
-    EXPECT_LE(count.All(bar), 58);
+    EXPECT_LE(count.Of(bar, WM_SETFONT), 1);
+    EXPECT_LE(count.All(bar), 52);
     // What the calls are for still holds.
     EXPECT_EQ(b->Control->Bounds().Width(), 135);
     EXPECT_EQ(b->Control->Height(), b->ToolBar->ItemRect(0).Height());

@@ -1345,6 +1345,201 @@ TEST_F(WinElement, BatchedChangesPlaceAnAlignedChildOnce) {
     EXPECT_EQ(child.Bounds(), R(3, 3, 314, 214));
 }
 
+// A control set up in several steps inside a hold: placed once, at the end,
+// where the last step put it and with the frame the styles give.
+struct HoldCase {
+    const char* name;
+    void (*steps)(TControl&);
+    TRect bounds;   // where it ends
+    TRect client;   // its client area then
+};
+
+const HoldCase kHolds[] = {
+    {"MoveThenSize",
+     [](TControl& c) {
+         c.SetPosition(30, 40);
+         c.SetSize(120, 60);
+     },
+     R(30, 40, 120, 60), R(0, 0, 120, 60)},
+    {"SizeMoveSizeAgain",
+     [](TControl& c) {
+         c.SetSize(50, 50);
+         c.SetBounds(5, 6, 70, 80);
+         c.SetWidth(90);
+     },
+     R(5, 6, 90, 80), R(0, 0, 90, 80)},
+    {"BorderAndPlace",
+     [](TControl& c) {
+         c.SetStyle(c.Style() | WS_BORDER);
+         c.SetBounds(15, 25, 100, 50);
+     },
+     R(15, 25, 100, 50), R(0, 0, 98, 48)},
+    {"BorderOnly",
+     [](TControl& c) { c.SetStyles(c.Style() | WS_BORDER, c.ExStyle() | WS_EX_CLIENTEDGE); },
+     R(10, 20, 100, 50), R(0, 0, 94, 44)},
+    {"BackWhereItWas",
+     [](TControl& c) {
+         c.SetBounds(0, 0, 10, 10);
+         c.SetBounds(10, 20, 100, 50);
+     },
+     R(10, 20, 100, 50), R(0, 0, 100, 50)},
+};
+
+class WinPlacementHold : public WinElement, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(WinPlacementHold, PlacesTheControlOnceWhenItEnds) {
+    TControl c(form.get(), {});
+    c.SetBounds(10, 20, 100, 50);
+    MessageCount count;
+    {
+        TControl::PlacementHold once(c);
+        GetParam().steps(c);
+        EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), 0) << "placed inside the hold";
+        EXPECT_EQ(count.Of(c.Handle(), WM_NCCALCSIZE), 0) << "framed inside the hold";
+        EXPECT_EQ(c.Bounds(), GetParam().bounds) << "the hold answers the place it gathered";
+    }
+    const bool moved = !(GetParam().bounds == R(10, 20, 100, 50));
+    const bool framed = !(GetParam().client == R(0, 0, GetParam().bounds.Width(), GetParam().bounds.Height()));
+    EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), moved || framed ? 1 : 0);
+    RECT r{};
+    GetWindowRect(c.Handle(), &r);
+    MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), GetParam().bounds);
+    EXPECT_EQ(c.ClientRect(), GetParam().client);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WinPlacementHold, ::testing::ValuesIn(kHolds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WinElement, HeldControlIsPlacedBeforeItShowsAndHoldsNest) {
+    TControl::CreateArgs a;
+    a.style = WS_CHILD;  // hidden
+    TControl c(form.get(), a);
+    MessageCount count;
+    {
+        TControl::PlacementHold outer(c);
+        {
+            TControl::PlacementHold inner(c);
+            c.SetBounds(20, 30, 80, 40);
+        }
+        EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), 0) << "the inner hold placed it";
+        c.SetVisible(true);
+        // Shown where it was to be, not first where it was made.
+        EXPECT_EQ(c.Bounds(), R(20, 30, 80, 40));
+        RECT r{};
+        GetWindowRect(c.Handle(), &r);
+        MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), R(20, 30, 80, 40));
+        c.SetSize(60, 40);
+    }
+    EXPECT_EQ(c.Bounds(), R(20, 30, 60, 40));
+    EXPECT_TRUE(IsWindowVisible(c.Handle()));
+}
+
+TEST_F(WinElement, RaiseAndShowIsOnePlacementWithTheHeldOne) {
+    TControl::CreateArgs a;
+    a.style = WS_CHILD;  // hidden, and below the sibling made before it
+    TControl sibling(form.get(), {});
+    TControl c(form.get(), a);
+    ASSERT_NE(GetWindow(c.Handle(), GW_HWNDPREV), nullptr);
+    MessageCount count;
+    {
+        TControl::PlacementHold once(c);
+        c.SetStyle(c.Style() | WS_BORDER);
+        c.SetBounds(5, 5, 50, 30);
+        c.RaiseAndShow(true);
+        EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), 1);
+    }
+    EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), 1) << "placed again when the hold ended";
+    EXPECT_EQ(GetWindow(c.Handle(), GW_HWNDPREV), nullptr) << "not on top of its siblings";
+    EXPECT_TRUE(IsWindowVisible(c.Handle()));
+    EXPECT_EQ(c.Bounds(), R(5, 5, 50, 30));
+    EXPECT_EQ(c.ClientRect(), R(0, 0, 48, 28));
+    // Shown already: raising it again only raises it.
+    BringWindowToTop(sibling.Handle());
+    count.Clear();
+    c.RaiseAndShow(true);
+    EXPECT_EQ(GetWindow(c.Handle(), GW_HWNDPREV), nullptr);
+    EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), 1);
+    c.RaiseAndShow(false);
+    EXPECT_FALSE(IsWindowVisible(c.Handle()));
+}
+
+// Only bits that shape the frame recompute it: a class's own bits and
+// clipping flags are a style write and no frame change.
+struct StyleCase {
+    const char* name;
+    const char* className;
+    DWORD style;
+    DWORD add;          // written on top of style
+    DWORD classFrame;   // what the caller says shapes the class's frame
+    int frameChanges;   // WM_NCCALCSIZE
+};
+
+const StyleCase kStyles[] = {
+    {"ButtonType", "BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, BS_CHECKBOX | BS_PUSHLIKE, 0, 0},
+    {"Clipping", nullptr, WS_CHILD | WS_VISIBLE, WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0},
+    {"Border", nullptr, WS_CHILD | WS_VISIBLE, WS_BORDER, 0, 1},
+    {"ScrollBar", nullptr, WS_CHILD | WS_VISIBLE, WS_VSCROLL, 0, 1},
+    {"ToolbarPlacing", TOOLBARCLASSNAMEA, WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER, CCS_NOPARENTALIGN,
+     CCS_NODIVIDER, 0},
+};
+
+class WinStyleFrame : public WinElement, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(WinStyleFrame, FrameIsRecomputedOnlyForBitsThatShapeIt) {
+    const StyleCase& k = GetParam();
+    TControl::CreateArgs a;
+    a.className = k.className;
+    a.style = k.style;
+    a.bounds = R(10, 10, 120, 40);
+    TControl c(form.get(), a);
+    MessageCount count;
+    c.SetStyles(c.Style() | k.add, c.ExStyle(), k.classFrame);
+    EXPECT_EQ(count.Of(c.Handle(), WM_STYLECHANGING), 1);
+    EXPECT_EQ(count.Of(c.Handle(), WM_NCCALCSIZE), k.frameChanges);
+    EXPECT_EQ(c.Style() & k.add, k.add);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, WinStyleFrame, ::testing::ValuesIn(kStyles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WinElement, ToolbarDividerNamedAsAFrameBitChangesTheClientArea) {
+    TControl::CreateArgs a;
+    a.className = TOOLBARCLASSNAMEA;
+    a.style = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+    a.bounds = R(10, 10, 120, 40);
+    TControl c(form.get(), a);
+    ASSERT_EQ(c.ClientRect(), R(0, 0, 120, 40));
+    c.SetStyles(c.Style() & ~DWORD(CCS_NODIVIDER), c.ExStyle(), CCS_NODIVIDER);
+    // The divider takes two rows above the client area.
+    EXPECT_EQ(c.ClientRect().Height(), 38);
+}
+
+TEST_F(WinElement, SameFontAgainSendsNothing) {
+    TControl::CreateArgs a;
+    a.className = "BUTTON";
+    a.style = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
+    TFontSpec bold;
+    bold.face = "Tahoma";
+    bold.height = -13;
+    bold.style = TFontSpec::styleBold;
+    a.font = &bold;
+    TControl c(form.get(), a);
+    const HFONT made = reinterpret_cast<HFONT>(SendMessageA(c.Handle(), WM_GETFONT, 0, 0));
+    LOGFONTA lf{};
+    ASSERT_TRUE(GetObjectA(made, sizeof lf, &lf));
+    EXPECT_EQ(lf.lfHeight, -13) << "made with another font than it was given";
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    MessageCount count;
+    c.SetFont(bold);
+    EXPECT_EQ(count.Of(c.Handle(), WM_SETFONT), 0);
+    TFontSpec red = bold;
+    red.color = RGB(255, 0, 0);
+    c.SetFont(red);
+    EXPECT_EQ(count.Of(c.Handle(), WM_SETFONT), 1) << "a new colour is a new font";
+}
+
 TEST_F(WinElement, UnicodeWindowKeepsTextOutsideTheAnsiCodePage) {
     // Our procedure sits in front of a comctl32 window, which is Unicode: the
     // text must reach it without a trip through the ANSI code page.
