@@ -698,7 +698,7 @@ TEST_F(Bench, EveryWindowOnTheFormBelongsToAnElementOfTheLists) {
     for (HWND w : all) {
         HWND up = w;
         while (up && up != FormWnd() && !owners.count(up)) up = GetParent(up);
-        EXPECT_TRUE(owners.count(up)) << "a window of class " << ClassOf(w) << " and text \"" << TextOf(w)
+        EXPECT_TRUE(up != FormWnd() && owners.count(up)) << "a window of class " << ClassOf(w) << " and text \"" << TextOf(w)
                                       << "\" belongs to no element of the lists";
     }
 }
