@@ -11,7 +11,9 @@
 #                      build/win -N, such as bench_tests), built and run as
 #                      the whole run runs it; GoogleTest arguments after the
 #                      name (--gtest_filter=..., --gtest_repeat=20) go to the
-#                      program, under WINE_TIMEOUT if set, else its own limit
+#                      program, under WINE_TIMEOUT if set, else its own limit;
+#                      with --gtest_repeat the count is the last round's, and
+#                      an earlier failed round counts as one failure
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$ROOT"
