@@ -6,18 +6,96 @@
 #   ./test.sh          the usual run, a few minutes
 #   ./test.sh --long   a million inputs per fuzzer, 100,000 soak rounds and
 #                      ten minutes of random input besides
+#   ./test.sh --only NAME [ARGS...]
+#                      one Windows test program (a name of ctest --test-dir
+#                      build/win -N, such as bench_tests), built and run as
+#                      the whole run runs it; GoogleTest arguments after the
+#                      name (--gtest_filter=..., --gtest_repeat=20) go to the
+#                      program, under WINE_TIMEOUT if set, else its own limit;
+#                      with --gtest_repeat the count is the last round's, and
+#                      an earlier failed round counts as one failure
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$ROOT"
 . tools/wine-env.sh
 . tools/build.sh
 
+usage() { echo "usage: $0 [--long | --only NAME [ARGS...]]" >&2; exit 2; }
 long=0
+only=""
 case "${1:-}" in
   "") ;;
-  --long) long=1 ;;
-  *) echo "usage: $0 [--long]" >&2; exit 2 ;;
+  --long) [ $# = 1 ] || usage; long=1 ;;
+  --only) [ $# -ge 2 ] || usage; only=$2; shift 2 ;;
+  *) usage ;;
 esac
+
+# count_reports TREE RC: adds the test cases of the GoogleTest reports in
+# $RESULTS/TREE to passed and failed; a test process that failed without a
+# report (crash, time-out) counts as one failure.
+passed=0
+failed=0
+count_reports() {
+  local tree=$1 rc=$2 xml head t f d s log name
+  for xml in "$RESULTS/$tree"/*.xml; do
+    [ -f "$xml" ] || continue
+    head=$(grep -m1 '<testsuites ' "$xml")
+    attr() { echo "$head" | sed -n "s/.* $1=\"\([0-9]*\)\".*/\1/p"; }
+    t=$(attr tests); f=$(attr failures); d=$(attr disabled); s=$(attr skipped)
+    passed=$((passed + ${t:-0} - ${f:-0} - ${d:-0} - ${s:-0}))
+    failed=$((failed + ${f:-0}))
+  done
+  log="build/$tree/Testing/Temporary/LastTestsFailed.log"
+  if [ "$rc" != 0 ] && [ -f "$log" ]; then
+    while IFS=: read -r _ name; do
+      xml="$RESULTS/$tree/$name.xml"
+      if [ ! -f "$xml" ] || grep -m1 '<testsuites ' "$xml" | grep -q 'failures="0"'; then
+        failed=$((failed + 1))
+      fi
+    done < "$log"
+  fi
+}
+
+if [ -n "$only" ]; then
+  tools/deps.sh test || { echo "0 passed, 1 failed"; exit 1; }
+  # The program's own target when there is one (the DPI runs have none).
+  target=()
+  [ -f build/win/build.ninja ] && grep -q "^build $only: phony" build/win/build.ninja && target=("$only")
+  build_windows "${target[@]}" || { echo "0 passed, 1 failed"; exit 1; }
+  ctest --test-dir build/win -N -R "^$only\$" | grep -q '^Total Tests: 1$' ||
+    { echo "no Windows test program $only; ctest --test-dir build/win -N lists them" >&2; exit 2; }
+  RESULTS="$ROOT/build/results/only"
+  rm -rf "$RESULTS"
+  mkdir -p "$RESULTS/win"
+  trap 'stop_wineserver; stop_display' EXIT
+  FORCE_XVFB=1 start_display || { echo "0 passed, 1 failed"; exit 1; }
+  wine_prefix test
+  start_wineserver
+  if [ $# = 0 ]; then
+    RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -R "^$only\$"
+    win_rc=$?
+  else
+    if [ -z "${WINE_TIMEOUT:-}" ]; then
+      WINE_TIMEOUT=$(ctest --test-dir build/win --show-only=json-v1 -R "^$only\$" |
+                     grep -o 'WINE_TIMEOUT=[0-9]*' | head -n 1 | cut -d= -f2)
+      export WINE_TIMEOUT=${WINE_TIMEOUT:-200}
+    fi
+    RESULTS_DIR="$RESULTS/win" tools/wine-run.sh "build/win/$only.exe" "$@"
+    rc=$?
+    # Failed, with a report of no failures: it ended on the way.
+    [ $rc = 0 ] || grep -qs '<testsuites .* failures="[1-9]' "$RESULTS/win/$only.xml" ||
+      failed=$((failed + 1))
+    win_rc=0  # counted; ctest's list of failures is not this run's
+  fi
+  stop_wineserver
+  stop_display
+  trap - EXIT
+  count_reports win $win_rc
+  [ $win_rc = 0 ] || [ $failed -gt 0 ] || failed=1
+  echo "$passed passed, $failed failed"
+  [ $failed = 0 ]
+  exit
+fi
 if [ $long = 1 ]; then
   fuzz_runs=1000000 soak_cycles=100000 storm_seconds=600
   export FUZZ_SEED=0  # new inputs each long run
@@ -88,29 +166,9 @@ echo "== dispatch benchmark (informational)"
 build/native/bench/dispatch_bench --benchmark_min_time=0.05 --benchmark_repetitions=7 \
   --benchmark_filter='Hop|Indirect' --benchmark_color=false 2>/dev/null | sed -n '/^| /p' || true
 
-# Count test cases from the GoogleTest reports; a test process that failed
-# without a report (crash, time-out) counts as one failure.
-passed=0
-failed=0
 for tree in native win; do
-  for xml in "$RESULTS/$tree"/*.xml; do
-    [ -f "$xml" ] || continue
-    head=$(grep -m1 '<testsuites ' "$xml")
-    attr() { echo "$head" | sed -n "s/.* $1=\"\([0-9]*\)\".*/\1/p"; }
-    t=$(attr tests); f=$(attr failures); d=$(attr disabled); s=$(attr skipped)
-    passed=$((passed + ${t:-0} - ${f:-0} - ${d:-0} - ${s:-0}))
-    failed=$((failed + ${f:-0}))
-  done
   rc_var="${tree}_rc"
-  log="build/$tree/Testing/Temporary/LastTestsFailed.log"
-  if [ "${!rc_var}" != 0 ] && [ -f "$log" ]; then
-    while IFS=: read -r _ name; do
-      xml="$RESULTS/$tree/$name.xml"
-      if [ ! -f "$xml" ] || grep -m1 '<testsuites ' "$xml" | grep -q 'failures="0"'; then
-        failed=$((failed + 1))
-      fi
-    done < "$log"
-  fi
+  count_reports "$tree" "${!rc_var}"
 done
 # Each fuzz target and the storm count as one test.
 fuzz_lines=$(grep -cE 'runs=' "$RESULTS/fuzz.log")

@@ -1,5 +1,6 @@
 #include "schemas/zkChildPanel_5CBD610.h"
 
+#include <iterator>
 #include <optional>
 
 #include "schemas/zkMainForm_5CA0380.h"
@@ -17,7 +18,17 @@ const ToolBtnRow kToolBtns[2] = {
     {57, "Screen clear", "ICON12", "shell32.dll=141"},
 };
 
+using S = TClassChildPanel_5CBD610;
+constexpr TSchemaElement<S> kElements[] = {
+    SCHEMA_ELEMENT(S, TZKPanel, Panel),
+    SCHEMA_ELEMENT(S, TZKEditMulti, EditMulti),
+    SCHEMA_ELEMENT(S, TZKToolBtn, ToolBtn1),
+    SCHEMA_ELEMENT(S, TZKToolBtn, ToolBtn2),
+};
+
 }  // namespace
+
+TSchemaElements<S> TClassChildPanel_5CBD610::Elements() { return {kElements, std::size(kElements)}; }
 
 TZKEditMulti* ChildPanel_5CBD610Factory(TZKMultiElement* container, TControl* parent, void* owner) {
     return (new TClassChildPanel_5CBD610(container, parent, owner))->Inner;
@@ -119,20 +130,17 @@ void TClassChildPanel_5CBD610::Connect(TZKMultiElement* container) {
     EditMulti->Container = container;
 }
 
-// The calls every element gets once it is made; the schema makes no links.
+// The calls every element with a window gets once it is made; the schema
+// makes no links.
 void TClassChildPanel_5CBD610::FinishElements() {
-    Panel->AttachHint(nullptr);
-    Panel->AttachLayout(nullptr);
-    for (TZKToolBtn* b : {ToolBtn1.get(), ToolBtn2.get()}) {
-        b->AttachHint(nullptr);
-        b->AttachLayout(nullptr);
-        b->SetIconList(nullptr);  // keeps its own images
+    for (const TSchemaElement<S>& e : Elements()) {
+        TZKWin* w = e.Window(*this);
+        if (!w) continue;
+        w->AttachHint(nullptr);
+        w->AttachLayout(nullptr);
+        if (TZKToolBtn* b = e.As<TZKToolBtn>(*this)) b->SetIconList(nullptr);  // keeps its own images
     }
 }
 
-TClassChildPanel_5CBD610::~TClassChildPanel_5CBD610() {
-    ToolBtn2.reset();
-    ToolBtn1.reset();
-    EditMulti.reset();
-    Panel.reset();
-}
+// The exact reverse of the creation order.
+TClassChildPanel_5CBD610::~TClassChildPanel_5CBD610() { FreeElements(*this, Elements()); }

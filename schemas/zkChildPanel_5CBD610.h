@@ -7,6 +7,7 @@
 #include "elements/zkMultiElement.h"
 #include "elements/zkPanel.h"
 #include "elements/zkToolBtn.h"
+#include "schemas/SchemaElements.h"
 
 // The common base of child schemas.
 class TClassMultiBase : public TSchemaObject {
@@ -25,6 +26,9 @@ public:
     std::unique_ptr<TZKToolBtn> ToolBtn1;  // "File setings"
     std::unique_ptr<TZKToolBtn> ToolBtn2;  // "Screen clear"
     void* Owner = nullptr;
+
+    // Every element above, in the order the constructor makes them.
+    static TSchemaElements<TClassChildPanel_5CBD610> Elements();
 
 private:
     void BuildPanel(TControl* parent);

@@ -1,5 +1,7 @@
 #include "schemas/zkMainForm_5CA0380.h"
 
+#include <iterator>
+
 #include "schemas/zkChildPanel_5CBD610.h"
 #include "ui/Icon.h"
 
@@ -58,7 +60,32 @@ const ToolBtnOwn kToolBtnOwn[9] = {
     {1, 1, "Push", "", "ICON7", 24, 2, -1, "", dtEmpty, 0, "", 0, 0},
 };
 
+using S = TClassMainForm_5CA0380;
+#define ELEMENT(Class, member) SCHEMA_ELEMENT(S, Class, member)
+constexpr TSchemaElement<S> kElements[] = {
+    ELEMENT(TZKMainForm, MainForm),
+    ELEMENT(TZKToolBtn, ToolBtn1),
+    ELEMENT(TZKToolBtn, ToolBtn2),
+    ELEMENT(TZKToolBtn, ToolBtn3),
+    ELEMENT(TZKToolBtn, ToolBtn4),
+    ELEMENT(TZKPopupMenu, PopupMenu),
+    ELEMENT(TZKToolBtn, ToolBtn5),
+    ELEMENT(TZKToolBtn, ToolBtn6),
+    ELEMENT(TZKToolBtn, ToolBtn7),
+    ELEMENT(TZKToolBtn, ToolBtn8),
+    ELEMENT(TZKToolBtn, ToolBtn9),
+    ELEMENT(TZKButton, Button),
+    ELEMENT(TZKDoData, DoData),
+    ELEMENT(TZKCheckBox, CheckBox),
+    ELEMENT(TZKLabel, Label),
+    ELEMENT(TZKBtnIconsManager, IconsManager),
+    ELEMENT(TZKMultiElement, MultiElement),
+};
+#undef ELEMENT
+
 }  // namespace
+
+TSchemaElements<S> TClassMainForm_5CA0380::Elements() { return {kElements, std::size(kElements)}; }
 
 std::unique_ptr<TZKToolBtn> TClassMainForm_5CA0380::MakeToolBtn(int row) {
     const ToolBtnBase& w = kToolBtnBase[row];
@@ -272,26 +299,20 @@ void TClassMainForm_5CA0380::Link() {
     BindPoint<&TZKToolBtn::SetEnabled>(0, CheckBox->onCheck, ToolBtn7.get());
 }
 
-// The calls every element gets once it is linked.
+// The calls every element with a window gets once it is linked.
 void TClassMainForm_5CA0380::FinishElements() {
-    TZKMainForm& f = *MainForm;
-    f.AttachHint(nullptr);
-    f.AttachLayout(nullptr);
-    f.AttachFormService(nullptr);
-    f.FollowTarget = nullptr;
-    TZKToolBtn* const buttons[9] = {ToolBtn1.get(), ToolBtn2.get(), ToolBtn3.get(),
-                                    ToolBtn4.get(), ToolBtn5.get(), ToolBtn6.get(),
-                                    ToolBtn7.get(), ToolBtn8.get(), ToolBtn9.get()};
-    for (int row = 0; row < 9; ++row) {
-        TZKToolBtn* b = buttons[row];
-        b->AttachHint(nullptr);
-        b->AttachLayout(nullptr);
-        b->SetIconList(ShowsIconSet(row) ? IconsManager->IconListRef() : nullptr);
-    }
-    TZKWin* const others[3] = {Button.get(), CheckBox.get(), Label.get()};
-    for (TZKWin* e : others) {
-        e->AttachHint(nullptr);
-        e->AttachLayout(nullptr);
+    int row = 0;  // the tool buttons come in the order of their tables' rows
+    for (const TSchemaElement<S>& e : Elements()) {
+        TZKWin* w = e.Window(*this);
+        if (!w) continue;
+        w->AttachHint(nullptr);
+        w->AttachLayout(nullptr);
+        if (TZKMainForm* f = e.As<TZKMainForm>(*this)) {
+            f->AttachFormService(nullptr);
+            f->FollowTarget = nullptr;
+        }
+        if (TZKToolBtn* b = e.As<TZKToolBtn>(*this))
+            b->SetIconList(ShowsIconSet(row++) ? IconsManager->IconListRef() : nullptr);
     }
 }
 
@@ -300,25 +321,10 @@ void TClassMainForm_5CA0380::FinishElements() {
 void TClassMainForm_5CA0380::BuildChildPanel() { MultiElement->SetFactory(ChildPanel_5CBD610Factory); }
 
 TClassMainForm_5CA0380::~TClassMainForm_5CA0380() {
+    // The icon set goes before the form: the form forgets it first.
+    if (MainForm && MainForm->FormControl()) MainForm->FormControl()->onDpiChanging = {};
     // The exact reverse of the creation order; the container takes its
     // child schema with it first.
-    MultiElement.reset();
-    if (MainForm && MainForm->FormControl()) MainForm->FormControl()->onDpiChanging = {};
-    IconsManager.reset();
-    Label.reset();
-    CheckBox.reset();
-    DoData.reset();
-    Button.reset();
-    ToolBtn9.reset();
-    ToolBtn8.reset();
-    ToolBtn7.reset();
-    ToolBtn6.reset();
-    ToolBtn5.reset();
-    PopupMenu.reset();
-    ToolBtn4.reset();
-    ToolBtn3.reset();
-    ToolBtn2.reset();
-    ToolBtn1.reset();
-    MainForm.reset();
+    FreeElements(*this, Elements());
     if (MainSchema == this) MainSchema = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "elements/zkMultiElement.h"
 #include "elements/zkPopupMenu.h"
 #include "elements/zkToolBtn.h"
+#include "schemas/SchemaElements.h"
 
 class TClassMainForm_5CA0380 {
 public:
@@ -30,6 +31,9 @@ public:
     std::unique_ptr<TZKLabel> Label;
     std::unique_ptr<TZKBtnIconsManager> IconsManager;
     std::unique_ptr<TZKMultiElement> MultiElement;  // holds the child panel schema
+
+    // Every member above, in the order the constructor makes them.
+    static TSchemaElements<TClassMainForm_5CA0380> Elements();
 
 private:
     void BuildMainForm();

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -23,6 +25,7 @@
 #include "tests/Xdotool.h"
 #include "tests/win/Input.h"
 #include "tests/win/Pixels.h"
+#include "tests/win/SchemaLists.h"
 #include "tests/win/Support.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -56,6 +59,12 @@ WatchedBar g_bars[4];
 int g_barCount = 0;
 int g_panesFreedUnderABar = 0;
 
+// The blocks handed out while recording, in order: where each element was
+// made among the others.
+const void* g_allocated[1 << 16];
+int g_allocatedCount = 0;
+bool g_recordingAllocations = false;
+
 void NoteFree(void* p) {
     if (!p) return;
     for (int i = 0; i < g_barCount; ++i) {
@@ -75,7 +84,11 @@ void NoteFree(void* p) {
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1)) {
+        if (g_recordingAllocations && g_allocatedCount < int(std::size(g_allocated)))
+            g_allocated[g_allocatedCount++] = p;
+        return p;
+    }
     std::abort();
 }
 void operator delete(void* p) noexcept {
@@ -837,13 +850,6 @@ LRESULT CALLBACK NoteDestroyed(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-std::vector<const TEventPoint*> WinPoints(TZKWin& e) {
-    return {&e.onMouseEnter, &e.onMouseLeave, &e.onKeyDown,   &e.onKeyUp,     &e.onChar,
-            &e.onMouseDown,  &e.onMouseMove,  &e.onMouseUp,   &e.onMouseWheel, &e.onSetFocus,
-            &e.onKillFocus,  &e.onDblClick,   &e.onResize,    &e.onShow,      &e.onHide,
-            &e.onMove,       &e.WidthFilter,  &e.HeightFilter};
-}
-
 class ChildPanel : public OnForm {
 protected:
     void SetUp() override { MakeForm(); }  // hidden, as the bench builds it
@@ -913,15 +919,14 @@ TEST_F(ChildPanel, FactoryBuildsThePanelAndItsTwoButtonsAndHandsBackTheEditMulti
 }
 
 TEST_F(ChildPanel, MakesNoLinks) {
-    TClassChildPanel_5CBD610& c = Build();
-    std::vector<const TEventPoint*> points = WinPoints(*c.Panel);
-    points.push_back(&c.Panel->onClick);
-    for (TZKToolBtn* b : {c.ToolBtn1.get(), c.ToolBtn2.get()}) {
-        for (const TEventPoint* q : WinPoints(*b)) points.push_back(q);
-        points.push_back(&b->onClick);
-        points.push_back(&b->onDropDown);
-    }
-    for (const TEventPoint* q : points) EXPECT_FALSE(q->IsLinked());
+    using C = TClassChildPanel_5CBD610;
+    C& c = Build();
+    TNamedPoints points;
+    for (const TSchemaElement<C>& e : C::Elements())
+        EXPECT_TRUE(ElementPoints(e, c, points))
+            << e.name << ": the points of class " << e.className << " are not known to the tests";
+    EXPECT_GE(points.size(), 3 * WinPoints(*c.Panel).size());
+    for (auto& [name, point] : points) EXPECT_FALSE(point->IsLinked()) << name;
 }
 
 TEST_F(ChildPanel, TakesTheRightEdgeAtFullHeightWhateverItsLeftWithItsSplitterBeside) {
@@ -1019,14 +1024,37 @@ TEST_F(ChildPanel, BuiltBeforeTheStartShowsNothingUntilTheFormDoes) {
     EXPECT_TRUE(c.ToolBtn1->Control->Visible());
 }
 
+// The window elements of a schema, named, in the order of its list.
+using TNamedWindows = std::vector<std::pair<TZKWin*, std::string>>;
+template <class Schema>
+void AddWindowElements(Schema& s, const std::string& prefix, TNamedWindows& to) {
+    for (const TSchemaElement<Schema>& e : Schema::Elements())
+        if (TZKWin* w = e.Window(s)) to.push_back({w, prefix + e.name});
+}
+
+// Their windows by name, and the order in which a teardown in the exact
+// reverse of the list destroys them: each element's splitter goes before
+// the control it resizes.
+std::vector<std::string> ReverseWindows(const TNamedWindows& made, std::map<HWND, std::string>& names) {
+    std::vector<std::string> order;
+    for (auto e = made.rbegin(); e != made.rend(); ++e) {
+        if (e->first->Splitter) {
+            names[e->first->Splitter->Handle()] = e->second + ".Splitter";
+            order.push_back(e->second + ".Splitter");
+        }
+        names[e->first->Control->Handle()] = e->second;
+        order.push_back(e->second);
+    }
+    return order;
+}
+
 TEST_F(ChildPanel, IsDestroyedButtonsFirstThenThePanelWithItsSplitter) {
     TClassChildPanel_5CBD610& c = Build();
     Show();
-    const std::map<HWND, std::string> names = {
-        {c.ToolBtn1->Control->Handle(), "ToolBtn1"},
-        {c.ToolBtn2->Control->Handle(), "ToolBtn2"},
-        {c.Panel->Control->Handle(), "Panel"},
-        {c.Panel->Splitter->Handle(), "Splitter"}};
+    TNamedWindows made;
+    AddWindowElements(c, "", made);
+    std::map<HWND, std::string> names;
+    const std::vector<std::string> reverse = ReverseWindows(made, names);
     const int windows = LiveHandles(HandleKind::Window);
     std::vector<std::string> order;
     std::vector<HWND> destroyed;
@@ -1037,7 +1065,8 @@ TEST_F(ChildPanel, IsDestroyedButtonsFirstThenThePanelWithItsSplitter) {
     g_destroyed = nullptr;
     for (HWND h : destroyed)
         if (names.count(h)) order.push_back(names.at(h));
-    EXPECT_EQ(order, (std::vector<std::string>{"ToolBtn2", "ToolBtn1", "Splitter", "Panel"}));
+    EXPECT_EQ(order, reverse);
+    EXPECT_EQ(order.back(), "Panel");
     EXPECT_LT(LiveHandles(HandleKind::Window), windows);
     EXPECT_TRUE(IsWindow(form->Control->Handle()));
     EXPECT_TRUE(form->GetControl()->Children().empty());
@@ -1103,41 +1132,63 @@ TEST_F(WholeBench, TheChildsScreenClearIsNotTheOneGetCheckedReads) {
 }
 
 TEST_F(WholeBench, IsTornDownInTheExactReverseOfItsBuildingTheChildSchemaFirst) {
+    g_allocatedCount = 0;
+    g_recordingAllocations = true;
     schema = std::make_unique<TClassMainForm_5CA0380>();
+    g_recordingAllocations = false;
+    ASSERT_LT(g_allocatedCount, int(std::size(g_allocated))) << "every block made while building";
     TClassMainForm_5CA0380& s = *schema;
     s.MainForm->Run();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(s.MainForm->Control->Handle()) != FALSE; }));
     TClassChildPanel_5CBD610& c = Child();
 
-    // Every element, in the order the schemas make them.
-    const std::vector<Watched> made = {
-        {s.MainForm.get(), "MainForm"},     {s.ToolBtn1.get(), "ToolBtn1"},
-        {s.ToolBtn2.get(), "ToolBtn2"},     {s.ToolBtn3.get(), "ToolBtn3"},
-        {s.ToolBtn4.get(), "ToolBtn4"},     {s.PopupMenu.get(), "PopupMenu"},
-        {s.ToolBtn5.get(), "ToolBtn5"},     {s.ToolBtn6.get(), "ToolBtn6"},
-        {s.ToolBtn7.get(), "ToolBtn7"},     {s.ToolBtn8.get(), "ToolBtn8"},
-        {s.ToolBtn9.get(), "ToolBtn9"},     {s.Button.get(), "Button"},
-        {s.DoData.get(), "DoData"},         {s.CheckBox.get(), "CheckBox"},
-        {s.Label.get(), "Label"},           {s.IconsManager.get(), "IconsManager"},
-        {s.MultiElement.get(), "MultiElement"}, {&c, "ChildPanel"},
-        {c.Panel.get(), "ChildPanel.Panel"}, {c.EditMulti.get(), "ChildPanel.EditMulti"},
-        {c.ToolBtn1.get(), "ChildPanel.ToolBtn1"}, {c.ToolBtn2.get(), "ChildPanel.ToolBtn2"},
+    // Every element, in the order of the lists: the child schema, which the
+    // container builds, with its elements after the container.
+    using M = TClassMainForm_5CA0380;
+    using C = TClassChildPanel_5CBD610;
+    std::deque<std::string> names;  // what made's names point at
+    std::vector<Watched> made;
+    TNamedWindows windowElements;
+    auto add = [&](const void* object, const std::string& name) {
+        names.push_back(name);
+        made.push_back({object, names.back().c_str()});
     };
+    for (const TSchemaElement<M>& e : M::Elements()) {
+        add(e.Object(s), e.name);
+        if (TZKWin* w = e.Window(s)) windowElements.push_back({w, e.name});
+        if (e.As<TZKMultiElement>(s)) {
+            add(&c, "ChildPanel");
+            for (const TSchemaElement<C>& k : C::Elements()) add(k.Object(c), std::string("ChildPanel.") + k.name);
+            AddWindowElements(c, "ChildPanel.", windowElements);
+        }
+    }
+    ASSERT_LE(made.size(), std::size(g_watched));
+    std::vector<std::string> listed;
+    for (const Watched& w : made) listed.push_back(w.name);
+
+    // Built in that order: the last block handed out at each element's
+    // address while building is the element's own.
+    std::vector<std::pair<int, std::string>> at;
+    for (const Watched& w : made) {
+        int last = -1;
+        for (int i = 0; i < g_allocatedCount; ++i)
+            if (g_allocated[i] == w.object) last = i;
+        EXPECT_GE(last, 0) << w.name << " was not made while the schema was built";
+        at.push_back({last, w.name});
+    }
+    std::sort(at.begin(), at.end());
+    std::vector<std::string> built;
+    for (auto& [i, name] : at) built.push_back(name);
+    EXPECT_EQ(built, listed) << "built in the order of the lists";
+
     g_watchedCount = 0;
     for (const Watched& w : made) g_watched[g_watchedCount++] = w;
 
     // The windows too, whose destruction starts before their element is freed.
     std::vector<HWND> destroyed;
     g_destroyed = &destroyed;
-    const std::pair<TZKWin*, const char*> elementWindows[] = {
-        {s.MainForm.get(), "MainForm"}, {s.ToolBtn1.get(), "ToolBtn1"}, {s.ToolBtn2.get(), "ToolBtn2"},
-        {s.ToolBtn3.get(), "ToolBtn3"}, {s.ToolBtn4.get(), "ToolBtn4"}, {s.ToolBtn5.get(), "ToolBtn5"},
-        {s.ToolBtn6.get(), "ToolBtn6"}, {s.ToolBtn7.get(), "ToolBtn7"}, {s.ToolBtn8.get(), "ToolBtn8"},
-        {s.ToolBtn9.get(), "ToolBtn9"}, {s.Button.get(), "Button"},     {s.CheckBox.get(), "CheckBox"},
-        {s.Label.get(), "Label"},       {c.Panel.get(), "ChildPanel.Panel"},
-        {c.ToolBtn1.get(), "ChildPanel.ToolBtn1"}, {c.ToolBtn2.get(), "ChildPanel.ToolBtn2"}};
-    std::map<HWND, std::string> windows = {{c.Panel->Splitter->Handle(), "ChildPanel.Splitter"}};
-    for (const auto& [e, name] : elementWindows) windows[e->Control->Handle()] = name;
+    std::map<HWND, std::string> windows;
+    const std::vector<std::string> wantWindows = ReverseWindows(windowElements, windows);
     HHOOK hook = SetWindowsHookExA(WH_CBT, NoteDestroyed, nullptr, GetCurrentThreadId());
     g_freedCount = 0;
     g_recording = true;
@@ -1147,20 +1198,13 @@ TEST_F(WholeBench, IsTornDownInTheExactReverseOfItsBuildingTheChildSchemaFirst) 
     g_destroyed = nullptr;
 
     const std::vector<std::string> freed(g_freed, g_freed + g_freedCount);
-    const std::vector<std::string> wantFreed = {
-        "ChildPanel.ToolBtn2", "ChildPanel.ToolBtn1", "ChildPanel.EditMulti", "ChildPanel.Panel",
-        "ChildPanel", "MultiElement", "IconsManager", "Label", "CheckBox", "DoData", "Button",
-        "ToolBtn9", "ToolBtn8", "ToolBtn7", "ToolBtn6", "ToolBtn5", "PopupMenu", "ToolBtn4",
-        "ToolBtn3", "ToolBtn2", "ToolBtn1", "MainForm"};
+    const std::vector<std::string> wantFreed(listed.rbegin(), listed.rend());
     EXPECT_EQ(freed, wantFreed);
     std::vector<std::string> windowOrder;
     for (HWND h : destroyed)
         if (windows.count(h)) windowOrder.push_back(windows[h]);
-    const std::vector<std::string> wantWindows = {
-        "ChildPanel.ToolBtn2", "ChildPanel.ToolBtn1", "ChildPanel.Splitter", "ChildPanel.Panel",
-        "Label", "CheckBox", "Button", "ToolBtn9", "ToolBtn8", "ToolBtn7", "ToolBtn6",
-        "ToolBtn5", "ToolBtn4", "ToolBtn3", "ToolBtn2", "ToolBtn1", "MainForm"};
     EXPECT_EQ(windowOrder, wantWindows);
+    EXPECT_EQ(windowOrder.back(), "MainForm");
 
     // Kept in the test report, and told on the error stream.
     auto join = [](const std::vector<std::string>& v) {

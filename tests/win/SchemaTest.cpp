@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "runtime/zkHintManager.h"
+#include "schemas/zkChildPanel_5CBD610.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
 #include "tests/win/Input.h"
 #include "tests/win/Pixels.h"
+#include "tests/win/SchemaLists.h"
 #include "tests/win/Support.h"
 #include "ui/Icon.h"
 
@@ -113,11 +115,7 @@ protected:
         SendMessageA(s->CheckBox->Control->Handle(), BM_CLICK, 0, 0);
         Drain();
     }
-    std::vector<TZKToolBtn*> ToolBtns() const {
-        return {s->ToolBtn1.get(), s->ToolBtn2.get(), s->ToolBtn3.get(),
-                s->ToolBtn4.get(), s->ToolBtn5.get(), s->ToolBtn6.get(),
-                s->ToolBtn7.get(), s->ToolBtn8.get(), s->ToolBtn9.get()};
-    }
+    std::vector<TZKToolBtn*> ToolBtns() const { return ElementsOfClass<TZKToolBtn>(*s); }
 
     std::vector<int> before;
     MenuLoops loops;  // hooked on the form: outlives it
@@ -127,53 +125,9 @@ protected:
 
 // ---- the link table ----
 
-TEST_F(Bench, SevenLinksAndEveryOtherPointUnlinked) {
+TEST_F(Bench, TheTablesLinksAndEveryOtherPointUnlinked) {
     Build();
-    std::map<const TEventPoint*, std::string> points;
-    auto win = [&](const std::string& n, TZKWin& e) {
-        const std::pair<const char*, const TEventPoint*> base[] = {
-            {"onMouseEnter", &e.onMouseEnter}, {"onMouseLeave", &e.onMouseLeave},
-            {"onKeyDown", &e.onKeyDown},       {"onKeyUp", &e.onKeyUp},
-            {"onChar", &e.onChar},             {"onMouseDown", &e.onMouseDown},
-            {"onMouseMove", &e.onMouseMove},   {"onMouseUp", &e.onMouseUp},
-            {"onMouseWheel", &e.onMouseWheel}, {"onSetFocus", &e.onSetFocus},
-            {"onKillFocus", &e.onKillFocus},   {"onDblClick", &e.onDblClick},
-            {"onResize", &e.onResize},         {"onShow", &e.onShow},
-            {"onHide", &e.onHide},             {"onMove", &e.onMove},
-            {"WidthFilter", &e.WidthFilter},   {"HeightFilter", &e.HeightFilter}};
-        for (auto& [p, point] : base) points[point] = n + "." + p;
-    };
-    auto add = [&](const std::string& n, const TEventPoint& p) { points[&p] = n; };
-    TZKMainForm& f = *s->MainForm;
-    win("MainForm", f);
-    const std::pair<const char*, const TEventPoint*> form[] = {
-        {"CloseQuery", &f.CloseQuery}, {"EndSessionQuery", &f.EndSessionQuery},
-        {"onEndSession", &f.onEndSession}, {"onActivate", &f.onActivate},
-        {"onDeactivate", &f.onDeactivate}, {"onStart", &f.onStart}, {"onClose", &f.onClose}};
-    for (auto& [n, p] : form) add(std::string("MainForm.") + n, *p);
-    int i = 1;
-    for (TZKToolBtn* b : ToolBtns()) {
-        const std::string n = "ToolBtn" + std::to_string(i++);
-        win(n, *b);
-        add(n + ".onClick", b->onClick);
-        add(n + ".onDropDown", b->onDropDown);
-    }
-    add("PopupMenu.onSelect", s->PopupMenu->onSelect);
-    add("PopupMenu.onSelectText", s->PopupMenu->onSelectText);
-    add("PopupMenu.onClose", s->PopupMenu->onClose);
-    add("PopupMenu.Bitmaps", s->PopupMenu->Bitmaps);
-    win("Button", *s->Button);
-    add("Button.onClick", s->Button->onClick);
-    add("Button.onDropDown", s->Button->onDropDown);
-    add("DoData.DataSource", s->DoData->DataSource);
-    add("DoData.onData", s->DoData->onData);
-    win("CheckBox", *s->CheckBox);
-    add("CheckBox.onCheck", s->CheckBox->onCheck);
-    add("CheckBox.onChange", s->CheckBox->onChange);
-    win("Label", *s->Label);
-    add("Label.onClick", s->Label->onClick);
-    add("Label.TextSource", s->Label->TextSource);
-
+    using S = TClassMainForm_5CA0380;
     const TInputMethod popup = TInputMethod::Of<&TZKPopupMenu::Popup>(s->PopupMenu.get());
     const std::map<std::string, std::pair<TInputMethod, uint16_t>> links = {
         {"ToolBtn1.onDropDown", {popup, 1}},
@@ -184,19 +138,29 @@ TEST_F(Bench, SevenLinksAndEveryOtherPointUnlinked) {
         {"DoData.DataSource", {TInputMethod::Of<&TZKToolBtn::GetChecked>(s->ToolBtn3.get()), 0}},
         {"CheckBox.onCheck", {TInputMethod::Of<&TZKToolBtn::SetEnabled>(s->ToolBtn7.get()), 0}},
     };
-    int linked = 0;
-    for (auto& [point, name] : points) {
+    TNamedPoints points;
+    std::vector<const void*> elements;
+    for (const TSchemaElement<S>& e : S::Elements()) {
+        elements.push_back(e.Object(*s));
+        EXPECT_TRUE(ElementPoints(e, *s, points))
+            << e.name << ": the points of class " << e.className << " are not known to the tests";
+    }
+    std::vector<std::string> found;
+    for (auto& [name, point] : points) {
         SCOPED_TRACE(name);
         auto l = links.find(name);
         if (l == links.end()) {
             EXPECT_FALSE(point->IsLinked());
             continue;
         }
-        ++linked;
+        found.push_back(name);
         EXPECT_TRUE(point->method == l->second.first);
         EXPECT_EQ(point->index, l->second.second);
+        EXPECT_NE(std::find(elements.begin(), elements.end(), point->method.object), elements.end())
+            << "linked to an element of the list";
     }
-    EXPECT_EQ(linked, 7);
+    for (auto& [name, link] : links)
+        EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name << " is no point";
 }
 
 // ---- every element's settings, read back from its windows ----
@@ -204,6 +168,7 @@ TEST_F(Bench, SevenLinksAndEveryOtherPointUnlinked) {
 // One element as the schema sets it up, in the terms its windows show.
 struct Settings {
     const char* name;
+    const char* windowClass;  // of the element's own window
     int left, top, width;
     int height;             // 0: fitted, to the toolbar button or to the text
     const char* text;       // the caption shown (a tool button's: its toolbar button's)
@@ -230,74 +195,59 @@ constexpr DWORD kToolBtnStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE
 constexpr uint32_t kFace = 0xFF00000F;
 
 const Settings kSettings[] = {
-    {.name = "ToolBtn1", .left = 25, .top = 35, .width = 105, .height = 0, .text = "Print image",
+    {.name = "ToolBtn1", .windowClass = "Button", .left = 25, .top = 35, .width = 105, .height = 0, .text = "Print image",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
      .checked = false, .tab = 0, .iconSize = 48, .below = true, .transparent = true, .image = 0,
      .images = 1, .buttonStyle = BTNS_DROPDOWN, .hint = "Test hint", .data = Int(10)},
-    {.name = "ToolBtn2", .left = 320, .top = 125, .width = 55, .height = 0, .text = "Push",
+    {.name = "ToolBtn2", .windowClass = "Button", .left = 320, .top = 125, .width = 55, .height = 0, .text = "Push",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
      .checked = true, .tab = 1, .iconSize = 24, .below = true, .transparent = true, .image = 1,
      .images = 3, .setList = true, .buttonStyle = BTNS_CHECK},
-    {.name = "ToolBtn3", .left = 160, .top = 25, .width = 135, .height = 0, .text = "Screen clear",
+    {.name = "ToolBtn3", .windowClass = "Button", .left = 160, .top = 25, .width = 135, .height = 0, .text = "Screen clear",
      .style = kToolBtnStyle & ~WS_TABSTOP, .exStyle = WS_EX_COMPOSITED, .color = 0xFFFFFF,
      .bold = false, .checked = false, .tab = -1, .iconSize = 32, .below = false,
      .transparent = true, .image = 0, .images = 1, .buttonStyle = BTNS_CHECK},
-    {.name = "ToolBtn4", .left = 30, .top = 155, .width = 125, .height = 0, .text = "Setings folder",
+    {.name = "ToolBtn4", .windowClass = "Button", .left = 30, .top = 155, .width = 125, .height = 0, .text = "Setings folder",
      .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = true,
      .tab = 2, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 1,
      .buttonStyle = BTNS_CHECK | BTNS_DROPDOWN},
-    {.name = "ToolBtn5", .left = 330, .top = 25, .width = 145, .height = 0, .text = "Seting",
+    {.name = "ToolBtn5", .windowClass = "Button", .left = 330, .top = 25, .width = 145, .height = 0, .text = "Seting",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xC0DCC0, .bold = false,
      .checked = false, .tab = 4, .iconSize = 48, .below = false, .transparent = true, .image = 0,
      .images = 1, .buttonStyle = BTNS_DROPDOWN},
-    {.name = "ToolBtn6", .left = 30, .top = 195, .width = 125, .height = 0, .text = "All setings",
+    {.name = "ToolBtn6", .windowClass = "Button", .left = 30, .top = 195, .width = 125, .height = 0, .text = "All setings",
      .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = false,
      .tab = 5, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 3,
      .setList = true},
-    {.name = "ToolBtn7", .left = 515, .top = 120, .width = 90, .height = 0, .text = "Push",
+    {.name = "ToolBtn7", .windowClass = "Button", .left = 515, .top = 120, .width = 90, .height = 0, .text = "Push",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xFFF2E6, .bold = true,
      .checked = false, .tab = 3, .iconSize = 48, .below = false, .transparent = true, .image = 0,
      .images = 1},
-    {.name = "ToolBtn8", .left = 375, .top = 125, .width = 50, .height = 0, .text = "No",
+    {.name = "ToolBtn8", .windowClass = "Button", .left = 375, .top = 125, .width = 50, .height = 0, .text = "No",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
      .checked = false, .tab = 6, .iconSize = 24, .below = true, .transparent = true, .image = 0,
      .images = 1, .buttonStyle = BTNS_CHECK, .data = Str("Test")},
-    {.name = "ToolBtn9", .left = 515, .top = 40, .width = 50, .height = 0, .text = "Push",
+    {.name = "ToolBtn9", .windowClass = "Button", .left = 515, .top = 40, .width = 50, .height = 0, .text = "Push",
      .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
      .checked = false, .tab = 7, .iconSize = 24, .below = true, .transparent = true, .image = 0,
      .images = 1},
-    {.name = "Button", .left = 165, .top = 110, .width = 105, .height = 20, .text = "Get checked",
+    {.name = "Button", .windowClass = "Button", .left = 165, .top = 110, .width = 105, .height = 20, .text = "Get checked",
      .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_PUSHLIKE | BS_MULTILINE | BS_CHECKBOX,
      .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 8},
-    {.name = "CheckBox", .left = 515, .top = 185, .width = 110, .height = 20,
+    {.name = "CheckBox", .windowClass = "Button", .left = 515, .top = 185, .width = 110, .height = 20,
      .text = "Enabled/Disabled",
      .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_AUTOCHECKBOX, .exStyle = 0,
      .color = kFace, .bold = false, .checked = true, .tab = 9},
-    {.name = "Label", .left = 250, .top = 160, .width = 0, .height = 0, .text = "0",
+    {.name = "Label", .windowClass = "Static", .left = 250, .top = 160, .width = 0, .height = 0, .text = "0",
      .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
      .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 10},
 };
 
-TZKWin& ElementNamed(TClassMainForm_5CA0380& s, const std::string& name) {
-    const std::map<std::string, TZKWin*> all = {
-        {"ToolBtn1", s.ToolBtn1.get()}, {"ToolBtn2", s.ToolBtn2.get()},
-        {"ToolBtn3", s.ToolBtn3.get()}, {"ToolBtn4", s.ToolBtn4.get()},
-        {"ToolBtn5", s.ToolBtn5.get()}, {"ToolBtn6", s.ToolBtn6.get()},
-        {"ToolBtn7", s.ToolBtn7.get()}, {"ToolBtn8", s.ToolBtn8.get()},
-        {"ToolBtn9", s.ToolBtn9.get()}, {"Button", s.Button.get()},
-        {"CheckBox", s.CheckBox.get()}, {"Label", s.Label.get()}};
-    return *all.at(name);
-}
+using S = TClassMainForm_5CA0380;
 
-// The tool button of that name, or null for the other elements.
-TZKToolBtn* ToolBtnNamed(TClassMainForm_5CA0380& s, const std::string& name) {
-    TZKToolBtn* const buttons[9] = {s.ToolBtn1.get(), s.ToolBtn2.get(), s.ToolBtn3.get(),
-                                    s.ToolBtn4.get(), s.ToolBtn5.get(), s.ToolBtn6.get(),
-                                    s.ToolBtn7.get(), s.ToolBtn8.get(), s.ToolBtn9.get()};
-    for (int i = 0; i < 9; ++i)
-        if (name == "ToolBtn" + std::to_string(i + 1)) return buttons[i];
-    return nullptr;
-}
+// Every element with a window has a row, but the form, which is no child of
+// its own: what it shows is read back by the end-to-end tests (tests/e2e).
+bool HasSettingsRow(const TSchemaElement<S>& e, S& s) { return e.Window(s) && !e.As<TZKMainForm>(s); }
 
 std::string ClassOf(HWND w) {
     char cls[64] = {};
@@ -362,6 +312,19 @@ std::string BarTooltip(HWND bar, int command) {
     return text;
 }
 
+TEST_F(Bench, EveryElementWithAWindowHasOneRowOfSettingsAndEveryRowAnElement) {
+    Build();
+    for (const TSchemaElement<S>& e : S::Elements()) {
+        const int rows = int(std::count_if(std::begin(kSettings), std::end(kSettings),
+                                           [&](const Settings& r) { return e.name == std::string(r.name); }));
+        EXPECT_EQ(rows, HasSettingsRow(e, *s) ? 1 : 0) << "rows of settings for " << e.name;
+    }
+    for (const Settings& r : kSettings) {
+        const TSchemaElement<S>* e = RowNamed<S>(r.name);
+        EXPECT_TRUE(e && HasSettingsRow(*e, *s)) << r.name << " is no element with a window";
+    }
+}
+
 TEST_F(Bench, EveryElementShowsItsSettings) {
     Build();
     Run();
@@ -391,13 +354,16 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
     ReleaseDC(nullptr, screen);
     for (const Settings& want : kSettings) {
         SCOPED_TRACE(want.name);
-        TZKWin& e = ElementNamed(*s, want.name);
+        const TSchemaElement<S>* row = RowNamed<S>(want.name);
+        ASSERT_NE(row, nullptr) << "no element of that name";
+        ASSERT_NE(row->Window(*s), nullptr) << "no window to read it from";
+        TZKWin& e = *row->Window(*s);
         const HWND w = e.Control->Handle();
-        TZKToolBtn* tool = ToolBtnNamed(*s, want.name);
+        TZKToolBtn* tool = row->As<TZKToolBtn>(*s);
         const HWND bar = tool ? tool->ToolBar->Handle() : nullptr;
 
         EXPECT_EQ(GetParent(w), form);
-        EXPECT_EQ(ClassOf(w), std::string(want.name) == "Label" ? "Static" : "Button");
+        EXPECT_EQ(ClassOf(w), want.windowClass);
         EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_STYLE)), want.style);
         EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_EXSTYLE)), want.exStyle);
 
@@ -658,13 +624,9 @@ TEST_F(Bench, NothingReachesAnotherElementBeforeRun) {
 
 // The element windows, in the order they are made.
 std::vector<HWND> ElementWindows(TClassMainForm_5CA0380& s) {
-    std::vector<HWND> w{s.MainForm->Control->Handle()};
-    for (TZKToolBtn* b : {s.ToolBtn1.get(), s.ToolBtn2.get(), s.ToolBtn3.get(), s.ToolBtn4.get(),
-                          s.ToolBtn5.get(), s.ToolBtn6.get(), s.ToolBtn7.get(), s.ToolBtn8.get(),
-                          s.ToolBtn9.get()})
-        w.push_back(b->Control->Handle());
-    for (TZKWin* e : std::initializer_list<TZKWin*>{s.Button.get(), s.CheckBox.get(), s.Label.get()})
-        w.push_back(e->Control->Handle());
+    std::vector<HWND> w;
+    for (const TSchemaElement<S>& e : S::Elements())
+        if (TZKWin* win = e.Window(s)) w.push_back(win->Control->Handle());
     return w;
 }
 
@@ -703,6 +665,42 @@ TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
     EXPECT_EQ(MainSchema, nullptr);
     EXPECT_EQ(Applet, nullptr);
     EXPECT_EQ(Live(), before) << "Gdi, Icon, ImageList, Menu, Window";
+}
+
+BOOL CALLBACK AddWindow(HWND w, LPARAM to) {
+    reinterpret_cast<std::vector<HWND>*>(to)->push_back(w);
+    return TRUE;
+}
+
+// Each window on the form is an element's of the two schemas' lists, a
+// window inside one, or a bar beside one: an element left out of its
+// schema's list shows here.
+TEST_F(Bench, EveryWindowOnTheFormBelongsToAnElementOfTheLists) {
+    Build();
+    Run();
+    std::map<HWND, std::string> owners;
+    auto note = [&](const std::string& name, TZKWin& e) {
+        owners[e.Control->Handle()] = name;
+        if (e.Splitter) owners[e.Splitter->Handle()] = name + " (its splitter)";
+        if (e.GdipSplitterObj && e.GdipSplitterObj->SplitControl)
+            owners[e.GdipSplitterObj->SplitControl->Handle()] = name + " (its GDI+ splitter)";
+    };
+    for (const TSchemaElement<S>& e : S::Elements())
+        if (TZKWin* w = e.Window(*s)) note(e.name, *w);
+    using C = TClassChildPanel_5CBD610;
+    C& child = *static_cast<C*>(s->MultiElement->Child->Schema);
+    for (const TSchemaElement<C>& e : C::Elements())
+        if (TZKWin* w = e.Window(child)) note(std::string("ChildPanel.") + e.name, *w);
+
+    std::vector<HWND> all;
+    EnumChildWindows(FormWnd(), AddWindow, reinterpret_cast<LPARAM>(&all));
+    EXPECT_GT(all.size(), owners.size());
+    for (HWND w : all) {
+        HWND up = w;
+        while (up && up != FormWnd() && !owners.count(up)) up = GetParent(up);
+        EXPECT_TRUE(up != FormWnd() && owners.count(up)) << "a window of class " << ClassOf(w) << " and text \"" << TextOf(w)
+                                      << "\" belongs to no element of the lists";
+    }
 }
 
 // ---- long runs ----
