@@ -6,10 +6,11 @@
    styles and shown once, and no icon is made that nothing shows.
    Left out: everything the windows do once they are up (the drop-down menu,
    the hint, clicks and checks, Tab, the splitter's drag, "Get checked"),
-   and the icons nothing shows at start: the application window's, the
-   third of the shared set, and the own images of the two buttons that show
-   the set's. The five resource icons of the form's buttons are each the
-   file's own image at its list's size. */
+   and the icons nothing shows at start: the application window's and the
+   own images of the two buttons that show the set's. The shared set holds
+   its three images, as the program's does. The five resource icons of the
+   form's buttons and the set's three are each the file's own image at its
+   list's size. */
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>

@@ -163,21 +163,26 @@ int main(int argc, char** argv) {
     }
     // Each later program against each earlier one: with the bare window, the
     // yardstick and the program in that order, every pair that matters. The
-    // memory goals are the last program's, the one measured.
+    // goals are the program's against the yardstick, the same windows made by
+    // hand: as fast, and as small, as they allow.
     std::printf("\n| program | against | start-up | peak working set | private bytes |\n");
     std::printf("| --- | --- | ---: | ---: | ---: |\n");
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    auto goal = [](bool last, double r) {
-        return !last ? "" : r <= 1.15 ? " (goal <= 1.15: met)" : " (goal <= 1.15: not met)";
+    auto goal = [](bool applies, double r, const char* limit) {
+        static char text[48];
+        if (!applies) return "";
+        std::snprintf(text, sizeof text, " (goal <= %s: %s)", limit, r <= std::atof(limit) ? "met" : "not met");
+        return static_cast<const char*>(text);
     };
     for (size_t j = programs.size(); j-- > 1;) {
-        const bool last = j == programs.size() - 1;
         for (size_t i = j; i-- > 0;) {
+            const bool yardstick = BaseName(programs[j]) == "ToolBtn.exe" && BaseName(programs[i]) == "ByHand.exe";
+            const double st = ratio(medians[j], medians[i]);
             const double ws = ratio(double(peak[j]), double(peak[i]));
             const double pr = ratio(double(priv[j]), double(priv[i]));
-            std::printf("| %s | %s | %.2f x | %.2f x%s | %.2f x%s |\n", BaseName(programs[j]).c_str(),
-                        BaseName(programs[i]).c_str(), ratio(medians[j], medians[i]), ws, goal(last, ws), pr,
-                        goal(last, pr));
+            std::printf("| %s | %s | %.2f x", BaseName(programs[j]).c_str(), BaseName(programs[i]).c_str(), st);
+            std::printf("%s | %.2f x", goal(yardstick, st, "1.05"), ws);
+            std::printf("%s | %.2f x |\n", goal(yardstick, ws, "1.02"), pr);
         }
     }
     if (failed) std::printf("%d starts did not show a window and go idle in time\n", failed);

@@ -50,8 +50,16 @@ echo "Main thread, from its first request until it shows its window and waits fo
 echo
 stop_wineserver
 # Reads to the end, so that the counter never writes into a closed pipe.
-tools/server-requests.sh 8 BareWindow.exe ByHand.exe ToolBtn.exe | awk '/^element_bench/ { skip = 1 } !skip' ||
-  rc=1
+requests=$(tools/server-requests.sh 8 BareWindow.exe ByHand.exe ToolBtn.exe) || rc=1
+awk '/^element_bench/ { skip = 1 } !skip' <<< "$requests"
+# The program's requests against the yardstick's.
+awk '/main thread/ { name = $1 } /^ +[0-9]+ requests$/ && name != "" { n[name] = $1; name = "" }
+  END {
+    if (n["ByHand.exe"] > 0) {
+      r = n["ToolBtn.exe"] / n["ByHand.exe"]
+      printf "\nToolBtn.exe against ByHand.exe: %.3f x the requests (goal <= 1.05: %s)\n", r, r <= 1.05 ? "met" : "not met"
+    }
+  }' <<< "$requests"
 start_wineserver
 echo
 echo "## Element work and painting"
