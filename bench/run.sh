@@ -6,8 +6,8 @@
 # the least work they need (none of what they do once up: no menu, hint,
 # clicks, Tab or drag): how much of the start-up the windows themselves need.
 #   bench/run.sh [RUNS]   RUNS: start-ups of each program (default 21)
-#   BASELINE=OLD/ToolBtn.exe bench/run.sh   also starts an earlier build, for
-#   a side-by-side ratio against it
+#   BASELINE=OLD/ToolBtn.exe bench/run.sh   also starts an earlier build, as
+#   ToolBtn-before.exe, for a side-by-side ratio against it
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -39,7 +39,8 @@ echo
 # BASELINE=path/ToolBtn.exe puts an earlier build beside this one, last.
 others=()
 if [ -n "${BASELINE:-}" ]; then
-  mkdir -p build/win/baseline && cp "$BASELINE" build/win/baseline/ToolBtn.exe && others+=(build/win/baseline/ToolBtn.exe)
+  mkdir -p build/win/baseline && cp "$BASELINE" build/win/baseline/ToolBtn-before.exe &&
+    others+=(build/win/baseline/ToolBtn-before.exe)
 fi
 timeout 900 wine build/win/startup_bench.exe --runs "$runs" build/win/BareWindow.exe \
   build/win/BarePlatformWindow.exe build/win/ByHand.exe build/win/ToolBtn.exe "${others[@]}" || rc=1
