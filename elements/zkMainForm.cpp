@@ -42,6 +42,7 @@ TZKMainForm::TZKMainForm(TControl* parent) : TZKWin(parent) {
         app_ = std::make_unique<TApplication>();
         IsAppMain = 1;
         app_->onQueryEndSession = TMethod<void(bool&)>::Of<&TZKMainForm::QueryEndSession>(this);
+        appHold_ = std::make_unique<TControl::PlacementHold>(*app_);
     }
     Control = std::make_unique<TForm>(parent ? parent : Applet, "Form");
     if (IsAppMain) app_->mainForm = FormControl();
@@ -59,6 +60,7 @@ TZKMainForm::~TZKMainForm() {
         if (i >= 0) FollowerForms.Delete(i);
     }
     setUpHold_.reset();
+    appHold_.reset();
     // The form goes before the application window that owns it.
     Splitter.reset();
     if (!ControlGone && Control) Control->SetVisible(false);
@@ -149,7 +151,12 @@ void TZKMainForm::Init() {
 }
 
 void TZKMainForm::Run() {
-    if (Applet) Applet->SetVisible(Visible != 0);
+    if (appHold_) {
+        app_->RaiseAndShow(Visible != 0);  // where the form stands, in one placement
+        appHold_.reset();
+    } else if (Applet) {
+        Applet->SetVisible(Visible != 0);
+    }
     EnableEvents();
     RunStartHandlers();
 }

@@ -80,6 +80,9 @@ private:
     void PostToFollowers();
     bool PressClosedAMenu();  // asked once a press
     std::unique_ptr<TApplication> app_;  // when this form made it
+    // The application window this form made, until Run shows it: where it
+    // follows the form to is gathered, and it is placed and shown at once.
+    std::unique_ptr<TControl::PlacementHold> appHold_;
     // From construction to the end of Init: what the schema sets before Init
     // and Init itself place the form once.
     std::unique_ptr<TControl::PlacementHold> setUpHold_;

@@ -200,8 +200,9 @@ public:
     bool Showing() const;  // it and every parent of ours are visible
     bool Painted() const { return painted_; }  // painted since it last showed
     void SetVisible(bool on);
-    // Puts a child on top of its siblings and shows or hides it, in one
-    // placement with a held one.
+    // Puts the window on top of its siblings (a top-level one on top of the
+    // others, not activated) and shows or hides it, in one placement with a
+    // held one.
     void RaiseAndShow(bool show);
     DWORD Style() const;
     void SetStyle(DWORD style);

@@ -48,6 +48,7 @@ const Budget kBudgets[] = {
     {"ZKPanel", nullptr, 2, 1},            // shown, then aligned with the form's other children
     {"ZKControl", nullptr, 3, 1},          // the splitter: sized, aligned beside the panel, raised
     {"ZKForm", nullptr, 2, 2},             // placed once with its border style, then shown
+    {"ZKControl", "ToolBtn v1.0 test", 1, 1},  // the application window: placed where the form is as it shows
 };
 
 const Budget* BudgetOf(const std::string& cls, const std::string& text) {
@@ -76,7 +77,17 @@ TEST_F(StartupWork, EveryWindowIsPlacedAndGivenItsFontOnce) {
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form) != FALSE; }));
     Drain();
 
-    std::vector<HWND> windows{form};
+    // The application window stands where the form stands, as wide.
+    const HWND app = Applet->Handle();
+    RECT formRect{}, appRect{};
+    GetWindowRect(form, &formRect);
+    GetWindowRect(app, &appRect);
+    EXPECT_TRUE(IsWindowVisible(app));
+    EXPECT_EQ(appRect.left, formRect.left);
+    EXPECT_EQ(appRect.top, formRect.top);
+    EXPECT_EQ(appRect.right - appRect.left, formRect.right - formRect.left);
+
+    std::vector<HWND> windows{app, form};
     EnumChildWindows(form, Collect, reinterpret_cast<LPARAM>(&windows));
     ASSERT_GE(windows.size(), 20u);
     int checked = 0;
