@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
     for (const std::string& p : programs) StartOnce(p, false);
 
     std::vector<std::vector<double>> times(programs.size());
+    // Each round's time of each program, 0 for a failed start: a round's
+    // programs ran side by side, under the same load.
+    std::vector<std::vector<double>> byRound(programs.size(), std::vector<double>(size_t(runs), 0.0));
     std::vector<size_t> peak(programs.size(), 0), priv(programs.size(), 0);
     int failed = 0;
     for (int r = 0; r < runs; ++r) {
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             times[i].push_back(run.ms);
+            byRound[i][size_t(r)] = run.ms;
             peak[i] = std::max(peak[i], run.peakKiB);
             priv[i] = std::max(priv[i], run.privateKiB);
         }
@@ -165,8 +169,16 @@ int main(int argc, char** argv) {
     // yardstick and the program in that order, every pair that matters. The
     // goals are the program's against the yardstick, the same windows made by
     // hand: as fast, and as small, as they allow.
-    std::printf("\n| program | against | start-up | peak working set | private bytes |\n");
-    std::printf("| --- | --- | ---: | ---: | ---: |\n");
+    // "Paired" is the median of the rounds' own ratios, which a machine whose
+    // speed drifts during the run moves less than the ratio of the medians.
+    std::printf("\n| program | against | start-up | paired | peak working set | private bytes |\n");
+    std::printf("| --- | --- | ---: | ---: | ---: | ---: |\n");
+    auto paired = [&](size_t j, size_t i) {
+        std::vector<double> r;
+        for (size_t k = 0; k < size_t(runs); ++k)
+            if (byRound[j][k] > 0 && byRound[i][k] > 0) r.push_back(byRound[j][k] / byRound[i][k]);
+        return Median(r);
+    };
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     auto goal = [](bool applies, double r, const char* limit) {
         static char text[48];
@@ -181,7 +193,7 @@ int main(int argc, char** argv) {
             const double ws = ratio(double(peak[j]), double(peak[i]));
             const double pr = ratio(double(priv[j]), double(priv[i]));
             std::printf("| %s | %s | %.2f x", BaseName(programs[j]).c_str(), BaseName(programs[i]).c_str(), st);
-            std::printf("%s | %.2f x", goal(yardstick, st, "1.05"), ws);
+            std::printf("%s | %.2f x | %.2f x", goal(yardstick, st, "1.05"), paired(j, i), ws);
             std::printf("%s | %.2f x |\n", goal(yardstick, ws, "1.02"), pr);
         }
     }
