@@ -6,6 +6,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 // One COM reference, released when it goes.
 template <class T>
@@ -94,3 +95,70 @@ inline long I4(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VAR
 }
 inline long Role(IAccessible* a) { return I4(a, &IAccessible::get_accRole); }
 inline long State(IAccessible* a) { return I4(a, &IAccessible::get_accState); }
+
+// What a listener outside the controls hears while it lives: the name and
+// state changes of the client objects of a process's windows, in the order
+// they were raised. Events come in order, so once a marker raised after an
+// action is heard, whatever the action raised has been heard too: Settle
+// raises one on the marker window, a window of this process.
+class EventListener {
+public:
+    explicit EventListener(DWORD pid, HWND marker = nullptr) : marker_(marker) {
+        self_ = this;
+        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &EventListener::Proc,
+                                pid, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~EventListener() {
+        if (hook_) UnhookWinEvent(hook_);
+        self_ = nullptr;
+    }
+    EventListener(const EventListener&) = delete;
+    EventListener& operator=(const EventListener&) = delete;
+    bool Hooked() const { return hook_ != nullptr; }
+
+    int Of(HWND h, DWORD event) const {
+        int n = 0;
+        for (const Heard& e : heard_) n += e.hwnd == h && e.event == event;
+        return n;
+    }
+    void Clear() { heard_.clear(); }
+    // Pumps until n events of that kind came for h, or the limit passed.
+    bool WaitFor(HWND h, DWORD event, int n, DWORD ms = 10000) {
+        return PumpUntil([&] { return Of(h, event) >= n; }, ms);
+    }
+    // Everything raised so far has been heard.
+    bool Settle(DWORD ms = 10000) {
+        const int want = ++raised_;
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, marker_, OBJID_CLIENT, kMarkerChild);
+        return PumpUntil([&] { return heardMarkers_ >= want; }, ms);
+    }
+
+private:
+    static const LONG kMarkerChild = 77;
+    struct Heard {
+        HWND hwnd;
+        DWORD event;
+    };
+    template <class F>
+    static bool PumpUntil(F done, DWORD ms) {
+        for (DWORD start = GetTickCount();; Sleep(2)) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+            if (done()) return true;
+            if (GetTickCount() - start > ms) return false;
+        }
+    }
+    static void CALLBACK Proc(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
+        if (!self_ || object != OBJID_CLIENT) return;
+        if (h == self_->marker_ && h && child == kMarkerChild) {
+            ++self_->heardMarkers_;
+            return;
+        }
+        if (child == CHILDID_SELF) self_->heard_.push_back({h, event});
+    }
+    static inline EventListener* self_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    HWND marker_;
+    int raised_ = 0, heardMarkers_ = 0;
+    std::vector<Heard> heard_;
+};

@@ -208,21 +208,24 @@ void TControl::ReleasePlacement() {
 }
 
 void TControl::PlaceHeld() {
-    if (!placeHeld_ || !Handle()) return;
-    const TRect want = heldBounds_;
-    const bool frame = heldFrame_;
-    heldFrame_ = false;
+    if (placeHeld_) PlaceHeldWith(nullptr, PlaceFlags(), false);
+}
+
+void TControl::PlaceHeldWith(HWND after, UINT flags, bool always) {
+    HWND h = Handle();
+    if (!h) return;
     const int held = placeHeld_;
+    const TRect want = held ? heldBounds_ : Bounds();
+    if (held && heldFrame_) flags |= SWP_FRAMECHANGED;
+    heldFrame_ = false;
     placeHeld_ = 0;  // Bounds is the window's again
     const TRect b = Bounds();
-    const bool move = b.left != want.left || b.top != want.top;
-    const bool size = b.Width() != want.Width() || b.Height() != want.Height();
-    if (move || size || frame)
-        SetWindowPos(Handle(), nullptr, want.left, want.top, want.Width(), want.Height(),
-                     PlaceFlags() | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE) |
-                         (frame ? SWP_FRAMECHANGED : 0));
-    heldBounds_ = Bounds();  // where the platform put it
+    if (b.left == want.left && b.top == want.top) flags |= SWP_NOMOVE;
+    if (b.Width() == want.Width() && b.Height() == want.Height()) flags |= SWP_NOSIZE;
+    const bool changes = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED);
+    if (always || changes) SetWindowPos(h, after, want.left, want.top, want.Width(), want.Height(), flags);
     placeHeld_ = held;
+    if (held) heldBounds_ = Bounds();  // where the platform put it
 }
 
 // ---- alignment ----
@@ -379,27 +382,8 @@ void TControl::SetVisible(bool on) {
 }
 
 void TControl::RaiseAndShow(bool show) {
-    HWND h = Handle();
-    if (!h) return;
-    UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | (show ? SWP_SHOWWINDOW | SWP_DEFERERASE : SWP_HIDEWINDOW);
-    TRect want;
-    const bool held = placeHeld_ > 0;
-    const int holds = placeHeld_;
-    if (held) {
-        want = heldBounds_;
-        if (heldFrame_) flags |= SWP_FRAMECHANGED;
-        heldFrame_ = false;
-        placeHeld_ = 0;
-    }
-    const TRect b = Bounds();
-    if (!held) want = b;
-    if (b.left == want.left && b.top == want.top) flags |= SWP_NOMOVE;
-    if (b.Width() == want.Width() && b.Height() == want.Height()) flags |= SWP_NOSIZE;
-    SetWindowPos(h, HWND_TOP, want.left, want.top, want.Width(), want.Height(), flags);
-    if (held) {
-        heldBounds_ = Bounds();
-        placeHeld_ = holds;
-    }
+    PlaceHeldWith(HWND_TOP, SWP_NOACTIVATE | SWP_NOOWNERZORDER | (show ? SWP_SHOWWINDOW | SWP_DEFERERASE : SWP_HIDEWINDOW),
+                  true);
 }
 
 DWORD TControl::Style() const { return static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)); }

@@ -297,6 +297,10 @@ private:
     void HoldPlacement();
     void ReleasePlacement();
     void PlaceHeld();  // makes the gathered placement now
+    // The gathered placement, or the window's own place when nothing is
+    // held, made with flags and z-order after; only when it changes
+    // something unless always.
+    void PlaceHeldWith(HWND after, UINT flags, bool always);
     // Places the window at b, or gathers it while held.
     void Place(const TRect& b, UINT flags);
 

@@ -87,57 +87,6 @@ std::string StateText(long state) {
     return out.empty() ? "normal" : out;
 }
 
-template <class F>
-bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
-        if (f()) return true;
-    return f();
-}
-
-// While it lives, the program's state and name changes are heard here, in
-// the order the program raised them; Pump takes in what has come.
-class Listener {
-public:
-    explicit Listener(DWORD pid) {
-        self_ = this;
-        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Listener::Proc, pid, 0,
-                                WINEVENT_OUTOFCONTEXT);
-    }
-    ~Listener() {
-        if (hook_) UnhookWinEvent(hook_);
-        self_ = nullptr;
-    }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-    bool Hooked() const { return hook_ != nullptr; }
-    // Pumps until n events of that kind came for h, or the limit passed.
-    bool WaitFor(HWND h, DWORD event, int n, DWORD ms = 10000) {
-        for (DWORD start = GetTickCount();; Sleep(2)) {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-            if (Of(h, event) >= n) return true;
-            if (GetTickCount() - start > ms) return false;
-        }
-    }
-    int Of(HWND h, DWORD event) const {
-        int n = 0;
-        for (const Heard& e : heard_) n += e.hwnd == h && e.event == event;
-        return n;
-    }
-
-private:
-    struct Heard {
-        HWND hwnd;
-        DWORD event;
-    };
-    static void CALLBACK Proc(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
-        if (self_ && object == OBJID_CLIENT && child == CHILDID_SELF) self_->heard_.push_back({h, event});
-    }
-    static inline Listener* self_ = nullptr;
-    HWINEVENTHOOK hook_ = nullptr;
-    std::vector<Heard> heard_;
-};
-
 class Access : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,7 +213,7 @@ TEST_F(Access, DefaultActionsOfScreenClearThenGetCheckedShowOneInTheLabel) {
 }
 
 TEST_F(Access, DefaultActionOnNoShowsYesCheckedAndIsHeardOnce) {
-    Listener listener(app_.Pid());
+    EventListener listener(app_.Pid());
     ASSERT_TRUE(listener.Hooked());
     const HWND noWindow = At(375, 125), markerWindow = At(160, 25);
     ASSERT_NE(noWindow, nullptr);

@@ -173,13 +173,6 @@ bool ClickAt(int x, int y) { return Xdotool("mousemove " + Pos(x, y) + " click 1
 bool ClickCentre(const RECT& r) { return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 // Waits until the condition holds; the program answers asynchronously.
-template <class F>
-bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
-        if (f()) return true;
-    return f();
-}
-
 }  // namespace
 
 class BenchButtons : public Bench {

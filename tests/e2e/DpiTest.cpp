@@ -58,13 +58,6 @@ std::string Str(const RECT& r) {
 
 std::string Pos(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-template <class F>
-bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(20))
-        if (f()) return true;
-    return f();
-}
-
 // The tool buttons as the main schema's tables set them, in 96-DPI pixels.
 // Several captions repeat: a row is told apart by its caption, its layout
 // and whether it is a check button, which the toolbar shows.

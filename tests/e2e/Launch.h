@@ -10,6 +10,14 @@
 
 extern const wchar_t kFormCaption[];
 
+// Polls f until it holds, for at most ms; its last answer.
+template <class F>
+bool Eventually(F f, DWORD ms = 5000) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(5))
+        if (f()) return true;
+    return f();
+}
+
 struct TopWindow {
     HWND hwnd;
     std::wstring title;

@@ -36,13 +36,6 @@ int Width(const RECT& r) { return r.right - r.left; }
 
 std::string Pos(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-template <class F>
-bool Eventually(F f, DWORD ms = 5000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(30))
-        if (f()) return true;
-    return f();
-}
-
 // The child panel's windows as the probe lists them (screen rectangles).
 struct SeenPanel {
     RECT panel{}, splitter{};

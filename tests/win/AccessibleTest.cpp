@@ -52,6 +52,12 @@ void ClickBody(TZKToolBtn& b) {
     Drain();
 }
 
+// What reaches an element's onClick.
+struct Clicks {
+    int n = 0;
+    void Take(TData&, uint16_t) { ++n; }
+};
+
 // ---- fixture: a shown form and the bench's settings ----
 
 using Configure = std::function<void(TZKToolBtn&)>;
@@ -69,16 +75,7 @@ protected:
     }
 
     std::unique_ptr<TZKToolBtn> Make(const Configure& configure = {}) {
-        return BuildElement<TZKToolBtn>(form.get(), [&](TZKToolBtn& b) {
-            NoSplitterSettings(b);
-            Place(b, 20, 20, 135, 65);
-            b.TransparentBar = 1;
-            b.Caption = "Push";
-            b.IconSize = 24;
-            b.ImageIndex = -1;
-            b.CheckedImageIndex = -1;
-            if (configure) configure(b);
-        });
+        return BuildToolBtn(form.get(), configure);
     }
 
     std::unique_ptr<TForm> form;
@@ -286,23 +283,19 @@ struct BadCall {
 class AccessRefuses : public Access, public ::testing::WithParamInterface<BadCall> {};
 
 TEST_P(AccessRefuses, BadArgumentsChangeNothing) {
-    int clicks = 0;
-    struct Count {
-        int* n;
-        void Click(TData&, uint16_t) { ++*n; }
-    } count{&clicks};
+    Clicks clicks;
     auto b = Make([](TZKToolBtn& e) {
         e.CheckMode = 2;
         e.Caption = "No";
         e.CheckedCaption = "Yes";
     });
-    BindPoint<&Count::Click>(0, b->onClick, &count);
+    BindPoint<&Clicks::Take>(0, b->onClick, &clicks);
     Ref<IAccessible> a = ObjectOf(b->Control->Handle());
     ASSERT_TRUE(a);
     const long before = State(a.get());
     EXPECT_EQ(GetParam().call(a.get()), E_INVALIDARG);
     Drain();
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks.n, 0);
     EXPECT_EQ(State(a.get()), before);
     EXPECT_EQ(Name(a.get()), "No");
 }
@@ -356,23 +349,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCall>& i) { return std::string(i.param.name); });
 
 TEST_F(Access, DefaultActionOfADisabledButtonFailsAndDoesNothing) {
-    int clicks = 0;
-    struct Count {
-        int* n;
-        void Click(TData&, uint16_t) { ++*n; }
-    } count{&clicks};
+    Clicks clicks;
     auto b = Make([](TZKToolBtn& e) {
         e.CheckMode = 2;
         e.Caption = "No";
         e.CheckedCaption = "Yes";
         e.Enabled = 0;
     });
-    BindPoint<&Count::Click>(0, b->onClick, &count);
+    BindPoint<&Clicks::Take>(0, b->onClick, &clicks);
     Ref<IAccessible> a = ObjectOf(b->Control->Handle());
     ASSERT_TRUE(a);
     EXPECT_EQ(a->accDoDefaultAction(kSelf), E_FAIL);
     Drain();
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks.n, 0);
     EXPECT_EQ(CheckedOf(*b), 0);
     EXPECT_EQ(Name(a.get()), "No");
 }
@@ -709,58 +698,6 @@ TEST_F(Access, LivesOfAToolButtonLeaveNothingBehind) {
 // Win events: one for each change, none for a setter that changes nothing
 // =====================================================================
 
-// What a listener outside the control hears of client objects. The events
-// come in order, so once a marker raised after an action arrives, whatever
-// the action raised has arrived too.
-class Listener {
-public:
-    explicit Listener(HWND marker) : marker_(marker) {
-        self_ = this;
-        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &Listener::Proc,
-                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    }
-    ~Listener() {
-        if (hook_) UnhookWinEvent(hook_);
-        self_ = nullptr;
-    }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-    bool Hooked() const { return hook_ != nullptr; }
-
-    // Everything raised so far has been heard.
-    bool Settle() {
-        const int want = ++raised_;
-        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, marker_, OBJID_CLIENT, kMarkerChild);
-        return PumpUntil([&] { return heardMarkers_ >= want; }, 10000);
-    }
-    int Of(HWND h, DWORD event) const {
-        int n = 0;
-        for (const Heard& e : heard_) n += e.hwnd == h && e.event == event;
-        return n;
-    }
-    void Clear() { heard_.clear(); }
-
-private:
-    static const LONG kMarkerChild = 77;
-    struct Heard {
-        HWND hwnd;
-        DWORD event;
-    };
-    static void CALLBACK Proc(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD) {
-        if (!self_ || object != OBJID_CLIENT) return;
-        if (h == self_->marker_ && child == kMarkerChild) {
-            ++self_->heardMarkers_;
-            return;
-        }
-        if (child == CHILDID_SELF) self_->heard_.push_back({h, event});
-    }
-    static inline Listener* self_ = nullptr;
-    HWINEVENTHOOK hook_ = nullptr;
-    HWND marker_;
-    int raised_ = 0, heardMarkers_ = 0;
-    std::vector<Heard> heard_;
-};
-
 struct EventCase {
     const char* name;
     uint8_t checkMode = 0, enabled = 1;
@@ -789,7 +726,7 @@ TEST_P(AccessEvents, EachChangeIsHeardOnceAndNoChangeNotAtAll) {
         NoYes(e, k.checkMode);
         e.Enabled = k.enabled;
     });
-    Listener listener(form->Handle());
+    EventListener listener(GetCurrentProcessId(), form->Handle());
     ASSERT_TRUE(listener.Hooked());
     Ref<IAccessible> a = ObjectOf(b->Control->Handle());
     ASSERT_TRUE(a);
@@ -846,7 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Before any client asked there is nobody to tell.
 TEST_F(Access, NothingIsRaisedBeforeAClientAsks) {
     auto b = Make([](TZKToolBtn& e) { NoYes(e, 2); });
-    Listener listener(form->Handle());
+    EventListener listener(GetCurrentProcessId(), form->Handle());
     ClickBody(*b);
     Enable(*b, false);
     ASSERT_TRUE(listener.Settle());
@@ -862,7 +799,7 @@ TEST_F(Access, CheckBoxTellsOfItsNewCheckAndAPushButtonOfNothing) {
     TButton push(form.get(), "Get checked", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE);
     box.SetBounds(20, 20, 120, 24);
     push.SetBounds(20, 60, 120, 24);
-    Listener listener(form->Handle());
+    EventListener listener(GetCurrentProcessId(), form->Handle());
     Ref<IAccessible> b = ObjectOf(box.Handle()), p = ObjectOf(push.Handle());
     ASSERT_TRUE(b && p);
     ASSERT_TRUE(listener.Settle());
@@ -900,7 +837,7 @@ TEST_P(AccessTextEvents, LabelAndPanelTellOfANewTextOnly) {
     TStatic label(form.get(), k.from), sized(form.get(), k.from);
     sized.SetAutoSize(true);  // a label that fits its text sets it on the way
     panel.SetText(k.from);
-    Listener listener(form->Handle());
+    EventListener listener(GetCurrentProcessId(), form->Handle());
     Ref<IAccessible> p = ObjectOf(panel.Handle()), l = ObjectOf(label.Handle()), s = ObjectOf(sized.Handle());
     ASSERT_TRUE(p && l && s);
     ASSERT_TRUE(listener.Settle());

@@ -28,17 +28,10 @@ struct Look {
     std::vector<Window> windows;  // in the window tree's order
 };
 
-BOOL CALLBACK Collect(HWND h, LPARAM p) {
-    auto* out = reinterpret_cast<std::vector<HWND>*>(p);
-    out->push_back(h);
-    return TRUE;
-}
-
 Look LookAt(HWND form) {
     Look l{};
     GetWindowRect(form, &l.form);
-    std::vector<HWND> all;
-    EnumChildWindows(form, Collect, reinterpret_cast<LPARAM>(&all));
+    const std::vector<HWND> all = WindowsUnder(form);
     for (HWND h : all) {
         Window w{h, {}, {}, {}, 0};
         char buf[256];

@@ -667,11 +667,6 @@ TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
     EXPECT_EQ(Live(), before) << "Gdi, Icon, ImageList, Menu, Window";
 }
 
-BOOL CALLBACK AddWindow(HWND w, LPARAM to) {
-    reinterpret_cast<std::vector<HWND>*>(to)->push_back(w);
-    return TRUE;
-}
-
 // Each window on the form is an element's of the two schemas' lists, a
 // window inside one, or a bar beside one: an element left out of its
 // schema's list shows here.
@@ -692,8 +687,7 @@ TEST_F(Bench, EveryWindowOnTheFormBelongsToAnElementOfTheLists) {
     for (const TSchemaElement<C>& e : C::Elements())
         if (TZKWin* w = e.Window(child)) note(std::string("ChildPanel.") + e.name, *w);
 
-    std::vector<HWND> all;
-    EnumChildWindows(FormWnd(), AddWindow, reinterpret_cast<LPARAM>(&all));
+    const std::vector<HWND> all = WindowsUnder(FormWnd());
     EXPECT_GT(all.size(), owners.size());
     for (HWND w : all) {
         HWND up = w;

@@ -14,11 +14,6 @@
 
 namespace {
 
-BOOL CALLBACK Collect(HWND h, LPARAM p) {
-    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-    return TRUE;
-}
-
 std::string ClassOf(HWND h) {
     char name[64] = {};
     GetClassNameA(h, name, sizeof name);
@@ -88,7 +83,7 @@ TEST_F(StartupWork, EveryWindowIsPlacedAndGivenItsFontOnce) {
     EXPECT_EQ(appRect.right - appRect.left, formRect.right - formRect.left);
 
     std::vector<HWND> windows{app, form};
-    EnumChildWindows(form, Collect, reinterpret_cast<LPARAM>(&windows));
+    for (HWND h : WindowsUnder(form)) windows.push_back(h);
     ASSERT_GE(windows.size(), 20u);
     int checked = 0;
     for (HWND h : windows) {

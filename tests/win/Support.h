@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,35 @@ std::unique_ptr<Element> BuildElement(TControl* parent, const Configure& configu
     EnableEvents();
     Drain();
     return e;
+}
+
+inline BOOL CALLBACK AddToWindows(HWND h, LPARAM to) {
+    reinterpret_cast<std::vector<HWND>*>(to)->push_back(h);
+    return TRUE;
+}
+
+// Every window inside parent, at any depth, in the window tree's order.
+inline std::vector<HWND> WindowsUnder(HWND parent) {
+    std::vector<HWND> all;
+    EnumChildWindows(parent, AddToWindows, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// The tool button most tests start from: standard settings, no splitter,
+// 135 by 65 at 20,20 with a transparent bar, "Push" and 24-pixel images of
+// which none is chosen; then the case's own.
+inline std::unique_ptr<TZKToolBtn> BuildToolBtn(TControl* parent,
+                                                const std::function<void(TZKToolBtn&)>& configure = {}) {
+    return BuildElement<TZKToolBtn>(parent, [&](TZKToolBtn& b) {
+        NoSplitterSettings(b);
+        Place(b, 20, 20, 135, 65);
+        b.TransparentBar = 1;
+        b.Caption = "Push";
+        b.IconSize = 24;
+        b.ImageIndex = -1;
+        b.CheckedImageIndex = -1;
+        if (configure) configure(b);
+    });
 }
 
 // Counts, per window, the messages that window calls send: one

@@ -227,16 +227,7 @@ protected:
 
     // Standard settings, the splitter values, then the case's own.
     std::unique_ptr<TZKToolBtn> Make(const Configure& configure = {}) {
-        return BuildElement<TZKToolBtn>(form.get(), [&](TZKToolBtn& b) {
-            NoSplitterSettings(b);
-            Place(b, 20, 20, 135, 65);
-            b.TransparentBar = 1;
-            b.Caption = "Push";
-            b.IconSize = 24;
-            b.ImageIndex = -1;
-            b.CheckedImageIndex = -1;
-            if (configure) configure(b);
-        });
+        return BuildToolBtn(form.get(), configure);
     }
 
     std::unique_ptr<TForm> form;
