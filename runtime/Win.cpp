@@ -47,10 +47,6 @@ TZKWin::TZKWin(TControl* parent) : ParentControl(parent) {
 
 TZKWin::~TZKWin() {
     Disconnect();
-    // While the control lives: a hint cycle running on it gives the control
-    // its own mouse handlers back.
-    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
-    if (LayoutIntf) LayoutIntf->Release(Control.get());
     // The bars hold the control they resize: they go before it. Nothing else
     // would free them; when the platform destroyed their windows with the
     // parent's, the objects touch no window any more.
@@ -60,6 +56,24 @@ TZKWin::~TZKWin() {
     // Even when the platform destroyed the window on its own, the control
     // object is ours to free; it no longer touches any window then.
     Control.reset();
+}
+
+void TElementControl::reset() {
+    TControl* c = p_;
+    if (!c) return;
+    owner_.LetGoOf(*c);
+    p_ = nullptr;
+    delete c;
+}
+
+void TZKWin::LetGoOf(TControl& c) {
+    // A hint cycle running on the control gives it its own mouse handlers
+    // back: that writes into the control, which must still be there.
+    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
+    HintHandle = nullptr;
+    if (LayoutIntf) LayoutIntf->Release(&c);
+    // What the hint manager gave back reaches nobody either: the control is going.
+    c.ClearSlots();
 }
 
 void TZKWin::Init() {

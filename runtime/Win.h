@@ -61,6 +61,34 @@ static_assert(sizeof(TRbCtrl) == 12, "TRbCtrl is read by offset");
 // Sent by a resized element's control to each child: re-apply your anchors.
 constexpr UINT WM_APPLYANCHORS = WM_APP + 0x2000;
 
+class TZKWin;
+
+// An element's control, owned. However it is freed, by the element's own
+// destructor or by the base's, what the element registered for it (its
+// hint, its layout) lets go first, while it still lives.
+class TElementControl {
+public:
+    explicit TElementControl(TZKWin& owner) : owner_(owner) {}
+    ~TElementControl() { reset(); }
+    TElementControl(const TElementControl&) = delete;
+    TElementControl& operator=(const TElementControl&) = delete;
+    template <class T>
+    TElementControl& operator=(std::unique_ptr<T> c) {
+        reset();
+        p_ = c.release();
+        return *this;
+    }
+    void reset();
+    TControl* get() const { return p_; }
+    TControl* operator->() const { return p_; }
+    TControl& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    TZKWin& owner_;
+    TControl* p_ = nullptr;
+};
+
 class TZKWin {
 public:
     explicit TZKWin(TControl* parent);
@@ -83,7 +111,7 @@ public:
     std::unique_ptr<TZKGDIPSplitter> GdipSplitterObj;  // made by Init: GdipSplitter 1, aligned
     enum : int32_t { placeRebarBand = 2 };
     int32_t Placement = 0;  // placeRebarBand publishes RbCtrl; no other value does anything here
-    std::unique_ptr<TControl> Control;
+    TElementControl Control{*this};
     std::string SizeNotify;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     // Booleans; left and top matter only together with right and bottom.
@@ -207,6 +235,9 @@ protected:
     bool ownFrame_ = false;
 
 private:
+    friend class TElementControl;
+    // The control is about to be freed: the hint manager and the layout let go of it.
+    void LetGoOf(TControl& c);
     void KeepMouse(const TMouseEvent& e);
     void DoDpiChange(TControl* sender, int oldDpi);
     void FilterSize(WINDOWPOS& pos);

@@ -224,8 +224,10 @@ void TControl::PlaceHeldWith(HWND after, UINT flags, bool always) {
     if (b.Width() == want.Width() && b.Height() == want.Height()) flags |= SWP_NOSIZE;
     const bool changes = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED);
     if (always || changes) SetWindowPos(h, after, want.left, want.top, want.Width(), want.Height(), flags);
+    // Where the platform put it, or a handler moved it while it was placed:
+    // read while Bounds still answers the window's own.
+    if (held) heldBounds_ = Bounds();
     placeHeld_ = held;
-    if (held) heldBounds_ = Bounds();  // where the platform put it
 }
 
 // ---- alignment ----

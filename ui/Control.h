@@ -288,6 +288,9 @@ private:
     void Detach();  // the window is gone
     void HoldAlign() { ++alignHeld_; }
     void ReleaseAlign() {
+        // A release with no hold is a caller's fault; it must not leave the
+        // control deferring its alignment for good.
+        if (alignHeld_ == 0) return;
         if (--alignHeld_ == 0 && alignPending_) {
             alignPending_ = false;
             Realign();
@@ -353,7 +356,8 @@ private:
     uint32_t entries_ = 0;         // the mouse's entries so far; our own leaves carry theirs
     bool painted_ = false;         // WM_PAINT came since the window last showed
     bool aligning_ = false;        // Realign is placing the children
-    int alignHeld_ = 0;            // open AlignBatches
+    int alignHeld_ = 0;            // open AlignBatches, never below 0
+    int dpiHolds_ = 0;             // of alignHeld_, those the form's DPI changes took
     bool alignPending_ = false;    // a realign waits for the last of them
     bool alignedAsShown_ = false;  // see SetAlignedAsShown
     int placeHeld_ = 0;            // open PlacementHolds

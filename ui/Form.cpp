@@ -130,37 +130,55 @@ bool TForm::OnClose() {
     return true;
 }
 
-void TForm::HoldLayout(bool hold) {
-    // Parents first on the way out: each control is aligned once, inside a
-    // parent that has its final size.
-    if (hold) {
-        HoldAlign();
-        for (TControl* c : members_) c->HoldAlign();
-        return;
+bool TForm::HeldByDpiChange(TControl* c) const {
+    // Compared by address first: a control deleted during the change is not
+    // touched, and one made since at the same address holds nothing.
+    return std::find(members_.begin(), members_.end(), c) != members_.end() && c->dpiHolds_ > 0;
+}
+
+void TForm::HoldLayout() {
+    HoldAlign();
+    for (TControl* c : members_) {
+        ++c->dpiHolds_;
+        c->HoldAlign();
     }
+}
+
+void TForm::ReleaseLayout() {
+    // Parents first: each control is aligned once, inside a parent that has
+    // its final size. Only what a hold took is released, one hold each (a
+    // handler may change the DPI again inside), and an aligning handler may
+    // add or remove controls meanwhile.
     ReleaseAlign();
-    for (TControl* c : members_) c->ReleaseAlign();
+    const std::vector<TControl*> members = members_;
+    for (TControl* c : members) {
+        if (!HeldByDpiChange(c)) continue;
+        --c->dpiHolds_;
+        c->ReleaseAlign();
+    }
 }
 
 void TForm::ChangeDpi(int dpi, const RECT* suggested) {
     const int old = dpi_;
     dpi_ = SaneDpi(dpi);
     HWND h = Handle();
-    const bool redraw = dpi_ != old && IsWindowVisible(h);
+    const bool changed = dpi_ != old, redraw = changed && IsWindowVisible(h);
     // Nothing repaints while the controls change one by one.
     if (redraw) SendMessageA(h, WM_SETREDRAW, FALSE, 0);
-    if (dpi_ != old) {
-        HoldLayout(true);
+    if (changed) {
+        HoldLayout();
         if (onDpiChanging) onDpiChanging(this, old);
-        const std::vector<TControl*> members = members_;  // a handler may add or remove controls
+        // A handler may add or remove controls: one removed is skipped, one
+        // added was made at the new DPI and is left alone.
+        const std::vector<TControl*> members = members_;
         for (TControl* c : members)
-            if (c->onDpiChange) c->onDpiChange(c, old);
+            if (HeldByDpiChange(c) && c->onDpiChange) c->onDpiChange(c, old);
         if (onDpiChange) onDpiChange(this, old);
     }
     if (suggested)
         SetWindowPos(h, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (dpi_ != old) HoldLayout(false);
+    if (changed) ReleaseLayout();
     if (redraw) {
         SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
