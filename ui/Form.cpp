@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/Application.h"
 #include "ui/Dpi.h"
@@ -130,34 +131,6 @@ bool TForm::OnClose() {
     return true;
 }
 
-bool TForm::HeldByDpiChange(TControl* c) const {
-    // Compared by address first: a control deleted during the change is not
-    // touched, and one made since at the same address holds nothing.
-    return std::find(members_.begin(), members_.end(), c) != members_.end() && c->dpiHolds_ > 0;
-}
-
-void TForm::HoldLayout() {
-    HoldAlign();
-    for (TControl* c : members_) {
-        ++c->dpiHolds_;
-        c->HoldAlign();
-    }
-}
-
-void TForm::ReleaseLayout() {
-    // Parents first: each control is aligned once, inside a parent that has
-    // its final size. Only what a hold took is released, one hold each (a
-    // handler may change the DPI again inside), and an aligning handler may
-    // add or remove controls meanwhile.
-    ReleaseAlign();
-    const std::vector<TControl*> members = members_;
-    for (TControl* c : members) {
-        if (!HeldByDpiChange(c)) continue;
-        --c->dpiHolds_;
-        c->ReleaseAlign();
-    }
-}
-
 void TForm::ChangeDpi(int dpi, const RECT* suggested) {
     const int old = dpi_;
     dpi_ = SaneDpi(dpi);
@@ -165,20 +138,25 @@ void TForm::ChangeDpi(int dpi, const RECT* suggested) {
     const bool changed = dpi_ != old, redraw = changed && IsWindowVisible(h);
     // Nothing repaints while the controls change one by one.
     if (redraw) SendMessageA(h, WM_SETREDRAW, FALSE, 0);
+    // Every control's alignment is held, the form's first: a handler may add
+    // or remove controls, and one removed lets go of its hold. One added
+    // was made at the new DPI: it is neither held nor rescaled.
+    const size_t n = changed ? members_.size() + 1 : 0;
+    std::unique_ptr<THold[]> holds(n ? new THold[n] : nullptr);
     if (changed) {
-        HoldLayout();
+        holds[0].Take(*this, THold::alignment);
+        for (size_t i = 1; i < n; ++i) holds[i].Take(*members_[i - 1], THold::alignment);
         if (onDpiChanging) onDpiChanging(this, old);
-        // A handler may add or remove controls: one removed is skipped, one
-        // added was made at the new DPI and is left alone.
-        const std::vector<TControl*> members = members_;
-        for (TControl* c : members)
-            if (HeldByDpiChange(c) && c->onDpiChange) c->onDpiChange(c, old);
+        for (size_t i = 1; i < n; ++i)
+            if (TControl* c = holds[i].Held(); c && c->onDpiChange) c->onDpiChange(c, old);
         if (onDpiChange) onDpiChange(this, old);
     }
     if (suggested)
         SetWindowPos(h, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (changed) ReleaseLayout();
+    // Parents first: each control is aligned once, inside a parent that has
+    // its final size.
+    for (size_t i = 0; i < n; ++i) holds[i].Release();
     if (redraw) {
         SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);

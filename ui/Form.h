@@ -52,10 +52,6 @@ private:
     void ShiftTabOrders(int from, TControl* except);
     bool OnClose();
     bool OnActivate(WORD state);
-    // Every member's alignment held for a DPI change, each counting the holds it took.
-    void HoldLayout();
-    void ReleaseLayout();
-    bool HeldByDpiChange(TControl* c) const;
 
     std::vector<TControl*> members_;  // every control on the form, in creation order
     int nextTabOrder_ = 0;            // what the next member's tab order starts as
