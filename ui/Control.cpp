@@ -239,17 +239,21 @@ LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     // A control named by its text: a client that holds its object hears of
     // a new one, and of nothing else, once the window holds it.
     const std::string before = Text();
+    const THold alive(*this, 0);
     const LRESULT result = DispatchToSlots(msg, wp, lp);
-    if (Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
+    if (alive.Held() && Text() != before) NotifyAccess(EVENT_OBJECT_NAMECHANGE);
     return result;
 }
 
+// A slot may delete this control: from then on nothing of it is touched,
+// and the message, whose window went with it, ends there.
 LRESULT TControl::DispatchToSlots(UINT msg, WPARAM wp, LPARAM lp) {
     NotePaintState(msg, lp);
+    const THold alive(*this, 0);
     if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSEWHEEL && onMouseOverTest) TestMouseOver();
     LRESULT result = 0;
-    if (RunHooks(msg, wp, lp, result)) return result;
-    if (HandleMessage(msg, wp, lp, result)) return result;
+    if (!alive.Held() || RunHooks(msg, wp, lp, result, alive) || !alive.Held()) return result;
+    if (HandleMessage(msg, wp, lp, result) || !alive.Held()) return result;
     return Default(msg, wp, lp);
 }
 
@@ -261,11 +265,14 @@ void TControl::NotePaintState(UINT msg, LPARAM lp) {
         painted_ = false;
 }
 
-bool TControl::RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool TControl::RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result, const THold& alive) {
     if (hooks_.empty() && !onMessage) return false;
     TMsg m{Handle(), msg, wp, lp};
-    for (const TMessageSlot& hook : hooks_)
-        if (hook(m, result)) return true;
+    // By index: a hook may attach another one.
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        const TMessageSlot hook = hooks_[i];
+        if (hook(m, result) || !alive.Held()) return true;
+    }
     return onMessage && onMessage(m, result);
 }
 
@@ -316,8 +323,9 @@ bool TControl::OnDestroy() {
 }
 
 bool TControl::OnSize() {
+    const THold alive(*this, 0);  // a handler of the realign may delete us
     Realign();
-    if (onResize) onResize(this);
+    if (alive.Held() && onResize) onResize(this);
     return false;
 }
 

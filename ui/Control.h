@@ -263,7 +263,7 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DispatchToSlots(UINT msg, WPARAM wp, LPARAM lp);
     void NotePaintState(UINT msg, LPARAM lp);
-    bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result, const THold& alive);
     void Detach();  // the window is gone
     UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
     friend class THold;

@@ -128,12 +128,23 @@ void TControl::Realign() {
     items.reserve(children_.size());
     for (TControl* c : children_) items.push_back({c->align, c->Visible() || c->alignedAsShown_, c->Bounds()});
     AlignChildren(ClientRect(), margins, spacing, items);
+    // A child's handler may delete us, or add or remove children: the rest
+    // is then aligned anew, or not at all.
+    const std::vector<TControl*> order = children_;
+    const THold alive(*this, 0);
     aligning_ = true;  // moving children must not realign us again
-    for (size_t i = 0; i < children_.size(); ++i) {
-        TControl* c = children_[i];
+    for (size_t i = 0; i < order.size(); ++i) {
+        TControl* c = order[i];
         if (c->align == alNone || !items[i].visible) continue;
         const TRect& r = items[i].rect;
-        if (!(r == c->Bounds())) c->SetBounds(r.left, r.top, r.Width(), r.Height());
+        if (r == c->Bounds()) continue;
+        c->SetBounds(r.left, r.top, r.Width(), r.Height());
+        if (!alive.Held()) return;
+        if (children_ != order) {
+            aligning_ = false;
+            Realign();
+            return;
+        }
     }
     aligning_ = false;
 }
