@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/Dpi.h"
 #include "ui/Form.h"
+#include "ui/Notifications.h"
 
 namespace {
 
@@ -53,8 +54,16 @@ TControl::TControl(TControl* parent, const CreateArgs& args) : parent_(parent) {
     const char* cls = args.className ? args.className : OwnWindowClass(kControlClass);
     HWND parentWnd = parent ? parent->Handle() : args.owner;
     const TRect& b = args.bounds;
+    // A child window gets an identifier of its own: WM_MEASUREITEM names
+    // its child by nothing else.
+    static UINT nextId = 0;
+    HMENU id = nullptr;
+    if (args.style & WS_CHILD) {
+        nextId = nextId % 0xEF00 + 1;
+        id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x100 + nextId));
+    }
     HWND h = CreateWindowExA(args.exStyle, cls, args.text, args.style, b.left, b.top,
-                             std::max(b.Width(), 0), std::max(b.Height(), 0), parentWnd, nullptr,
+                             std::max(b.Width(), 0), std::max(b.Height(), 0), parentWnd, id,
                              GetModuleHandleA(nullptr), nullptr);
     wnd_.Reset(h);
     if (!h) return;
@@ -304,13 +313,8 @@ bool TControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wp), result);
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: return OnPrintClient(reinterpret_cast<HDC>(wp));
-    case WM_COMMAND: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
-    case WM_NOTIFY: return Reflect(reinterpret_cast<const NMHDR*>(lp)->hwndFrom, msg, wp, lp, result);
-    case WM_CTLCOLORBTN: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
-    case WM_CTLCOLORSTATIC: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
-    case WM_CTLCOLOREDIT: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
-    case WM_CTLCOLORLISTBOX: return Reflect(reinterpret_cast<HWND>(lp), msg, wp, lp, result);
-    default: return false;
+    // What the platform tells us about a child goes to the child's control.
+    default: return Reflect(NotifyingChild(Handle(), msg, wp, lp), msg, wp, lp, result);
     }
 }
 
@@ -349,7 +353,8 @@ bool TControl::OnSetFocus() {
 
 // ---- notifications on behalf of a child ----
 
-// The child control the notification is about handles it, if it is ours.
+// The child control the notification is about handles it, if it is ours
+// (ui/Notifications.h says which notifications, and how each names it).
 bool TControl::Reflect(HWND from, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     TControl* c = FromHandle(from);
     return c && c->HandleReflected(msg, wp, lp, result);

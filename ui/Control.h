@@ -245,8 +245,11 @@ public:
 protected:
     // Messages this kind of control handles itself, after onMessage.
     virtual bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-    // Notifications the parent received on behalf of this control
-    // (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*).
+    // Notifications the parent received about this control (the table in
+    // ui/Notifications.h): a class answers its own here, in its own file,
+    // and what it answers is the parent's answer. The base gives the
+    // WM_CTLCOLOR* of buttons, statics, edits and lists its colours and font
+    // colour, and turns BN_CLICKED and STN_CLICKED into onClick.
     virtual bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
     void FireClick() {
