@@ -316,6 +316,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"ActionOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accDefaultAction, 1); }},
         BadCall{"DescriptionOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accDescription, 1); }},
         BadCall{"ValueOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accValue, 1); }},
+        BadCall{"HelpOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accHelp, 1); }},
+        BadCall{"ShortcutOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accKeyboardShortcut, 1); }},
+        BadCall{"HelpTopicOfAChild",
+                [](IAccessible* a) {
+                    BSTR file = nullptr;
+                    long topic = 0;
+                    return a->get_accHelpTopic(&file, Child(1), &topic);
+                }},
+        BadCall{"SelectAChild", [](IAccessible* a) { return a->accSelect(SELFLAG_TAKEFOCUS, Child(1)); }},
+        BadCall{"NavigateFromAChild",
+                [](IAccessible* a) {
+                    VARIANT end;
+                    VariantInit(&end);
+                    return a->accNavigate(NAVDIR_NEXT, Child(1), &end);
+                }},
         BadCall{"ChildOfAnyId",
                 [](IAccessible* a) {
                     IDispatch* d = nullptr;

@@ -327,12 +327,15 @@ TEST_F(WinElement, CursorIsSetOverTheClientArea) {
 struct LimitCase {
     int maxW = 0, maxH = 0, minW = 0, minH = 0;
     POINT maxSize, maxTrack, minTrack;  // what the control answers; 7777 untouched
+    int dpi = 96;  // the form's: the limits are 96-DPI pixels, the answers device pixels
 };
 
 class WinMinMax : public WinElement, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(WinMinMax, ControlAnswersWithItsLimits) {
     const LimitCase& k = GetParam();
+    form->ChangeDpi(k.dpi, nullptr);
+    ASSERT_EQ(form->FormDpi(), k.dpi);
     TestElement e(form.get());
     e.Width = 50;
     e.Height = 50;
@@ -366,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 .maxTrack = {7777, 7777}, .minTrack = {40, 30}},
                       LimitCase{.maxW = 300, .maxH = 200, .minW = 40, .minH = 30,
                                 .maxSize = {300, 200}, .maxTrack = {300, 200},
-                                .minTrack = {40, 30}}));
+                                .minTrack = {40, 30}},
+                      LimitCase{.maxW = 200, .maxH = 80, .minW = 40, .minH = 30, .maxSize = {300, 120},
+                                .maxTrack = {300, 120}, .minTrack = {60, 45}, .dpi = 144}));
 
 TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
     FormElement f;
