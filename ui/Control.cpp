@@ -179,7 +179,11 @@ void TControl::ClearSlots() {
     onMessage = {};
     onPaint = onErase = {};
     onMouseOverTest = {};
+    onDpiChange = {};
+    onAccessInfo = {};
+    onAccessAction = {};
     hooks_.clear();
+    ClearClassSlots();
 }
 
 void TControl::SetProperty(const char* name, void* value) { SetPropA(Handle(), name, value); }

@@ -233,16 +233,21 @@ public:
     virtual HRESULT DoAccessAction();
     // Raises the win event for the client object, if anyone made one.
     void NotifyAccess(DWORD event) const;
+    // The value it describes changed (a slider moved, a text was typed).
+    void NotifyValueChange() const { NotifyAccess(EVENT_OBJECT_VALUECHANGE); }
     bool AccessObjectMade() const { return access_.Made(); }
 
     // Extra message handlers run before onMessage, in the order attached; one
     // that answers true ends the message.
     void AttachHook(TMessageSlot hook) { hooks_.push_back(hook); }
-    // Lets go of every slot and hook: from here the window's notifications
-    // reach nobody, as when its owner is being torn down.
+    // Lets go of every slot and hook, the base's and the class's own (it
+    // asks ClearClassSlots): from here the window's notifications reach
+    // nobody, as when its owner is being torn down.
     void ClearSlots();
 
 protected:
+    // A class that adds slots of its own clears them here.
+    virtual void ClearClassSlots() {}
     // Messages this kind of control handles itself, after onMessage.
     virtual bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     // Notifications the parent received about this control (the table in

@@ -43,6 +43,7 @@ public:
     TControl* DefaultButton() const { return defaultButton_; }
 
 protected:
+    void ClearClassSlots() override { onDpiChanging = {}; }
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
