@@ -331,8 +331,10 @@ std::string LeftOutList() {
 }
 
 TEST(Yardstick, MakesTheWindowsTheBenchShowsAtStart) {
-    // The pointer off both forms: nothing shows a tooltip or lights up.
-    ASSERT_TRUE(Xdotool("mousemove 0 0"));
+    // The pointer off both forms, so that nothing shows a tooltip or lights
+    // up. A warp from here needs no xdotool answer file, and the move Wine
+    // reports for it later lands off the forms as well.
+    ASSERT_TRUE(SetCursorPos(0, 0));
     Window yard, bench;
     ASSERT_NO_FATAL_FAILURE(SettledTree(kYard, yard));
     ASSERT_NO_FATAL_FAILURE(SettledTree(kBench, bench));
