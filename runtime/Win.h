@@ -192,6 +192,11 @@ public:
     void ApplyAnchors();
 
 private:
+    // Init before the start: placed, framed and shown once, unheard.
+    void SetUpPlacedOnce(TControl& c);
+    // Init after it: each step on the window itself, heard as it comes.
+    void SetUpStepByStep(TControl& c);
+    void ShowInSteps(TControl& c);
     // The steps of Init, in the order it takes them.
     void ApplyBackground(TControl& c);
     void ApplySpacing(TControl& c);
@@ -204,11 +209,16 @@ private:
     void AttachHandlers(TControl& c);
     void Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce);
     void PublishRebarBand(TControl& c);
-    void MakeCompanionSplitter(TControl& c);
+    void MakeCompanionSplitter(TControl& c, bool inSteps);
     void AttachGdipSplitter();
     void ApplyBorderStyle(TControl& c);
 
 protected:
+    // WS_VISIBLE when linked elements hear Init's steps (after the start),
+    // else 0. A push button, a check box or a static text is then made shown,
+    // as the platform makes it, and Init's hide and show are both heard;
+    // before the start it is made hidden and shown once, when placed.
+    static DWORD VisibleIfHeard() { return EventsEnabled() ? WS_VISIBLE : 0; }
     // Where the tables put the control, in the DPI's pixels.
     TRect ScaledBounds() const;
     // The font the control gets: its parent's, or the one Font describes at
