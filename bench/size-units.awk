@@ -270,7 +270,9 @@ END {
       if (use == "-" && (m in pulled_by)) {
         prev = m; c = pulled_by[m]
         for (hops = 0; hops < 50 && is_runtime(unit_of(c)) && (c in pulled_by); hops++) { prev = c; c = pulled_by[c] }
-        use = is_ours(unit_of(c)) ? "through " short(pulled_by[m]) ": " unit_of(c) ": " object_of(c) " for `" pulled_for[prev] "`" : "none: the runtime's own"
+        if (!is_ours(unit_of(c))) use = "none: the runtime's own"
+        else if (c == pulled_by[m]) use = unit_of(c) ": " object_of(c)
+        else use = "through " short(pulled_by[m]) ": " unit_of(c) ": " object_of(c) " for `" pulled_for[prev] "`"
       } else if (use == "-") use = "none: the runtime's own"
       print short(m) T group(member_bytes[m]) T why T by T use
     }
