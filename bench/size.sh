@@ -113,9 +113,9 @@ for lib in ui runtime elements schemas app base; do
     break
   fi
 done
-echo "The same objects linked without link-time optimisation, which leaves no units to count, into"
-echo "${shown%.map}.exe with a map: compiled alike (-Os, -ffunction-sections -fdata-sections), linked"
-echo "alike (--gc-sections). The last row is the shipped file, whose LTO inlines and merges across them."
+echo "Link-time optimisation merges the units into one, so these bytes come from the same objects linked"
+echo "without it, with a map, into ${shown%.map}.exe: compiled alike (-Os, -ffunction-sections"
+echo "-fdata-sections), linked alike (--gc-sections). The last row is the shipped file, with LTO."
 echo
 units "$map" "$exe"
 exit 0
