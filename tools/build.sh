@@ -45,7 +45,7 @@ build_native() {
 # prefix build/wine-PREFIX.
 measure_ready() {
   "$ROOT/tools/deps.sh" run || return 1
-  build_windows ToolBtn BareWindow BarePlatformWindow startup_bench element_bench || return 1
+  build_windows ToolBtn ToolBtn_size BareWindow BarePlatformWindow startup_bench element_bench || return 1
   start_display || return 1
   wine_prefix "$1"
 }
