@@ -49,12 +49,13 @@ void TForm::ShiftTabOrders(int from, TControl* except) {
 }
 
 std::vector<TControl*> TForm::TabSequence() const {
+    // Each one after those of its order made before it: a stable sort by
+    // insertion, a fraction of stable_sort's code for a form's few dozen.
+    auto before = [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); };
     std::vector<TControl*> seq;
     for (TControl* c : members_)
         if (c->TabStop() && IsWindowVisible(c->Handle()) && IsWindowEnabled(c->Handle()))
-            seq.push_back(c);
-    std::stable_sort(seq.begin(), seq.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+            seq.insert(std::upper_bound(seq.begin(), seq.end(), c, before), c);
     return seq;
 }
 
