@@ -181,25 +181,29 @@ struct SeenClass {
     int keepsFont = -1;  // -1: not seen
     Budget budget{-1, -1};
     long role = -1;      // -1: not seen
-    int own = -1;
+    int own = -1, ownName = -1;
 };
 
-// The failure message of a test that needs the row of class `name`.
+// The failure message of a test that needs the row of class `name`: the
+// row to add, with what the test saw filled in.
 inline std::string NoClassRow(const std::string& name, const SeenClass& seen = {}) {
     auto either = [](int v, const char* yes, const char* no, const char* unknown) {
         return std::string(v < 0 ? unknown : v ? yes : no);
     };
     const std::string budget = seen.budget.placements < 0
-                                   ? "{placements, fonts}"
+                                   ? "{<placements>, <fonts>}"
                                    : "{" + std::to_string(seen.budget.placements) + ", " +
-                                         std::to_string(seen.budget.fonts) + "}";
-    const std::string role = seen.role < 0 ? "ROLE_SYSTEM_..." : std::to_string(seen.role);
+                                         std::to_string(seen.budget.fonts) + "} /* as start-up took here */";
     return name + " has no row in kElementClasses (tests/ElementClasses.h): add {.name = \"" + name +
-           "\", .window = " + (seen.window.empty() ? "\"its window's class\" or nullptr" : "\"" + seen.window + "\"") +
-           ", .keepsFont = " + either(seen.keepsFont, "true", "false", "does WM_GETFONT answer its font?") +
-           ", .colorQuestion = WM_CTLCOLORSTATIC, WM_CTLCOLORBTN or 0, .budget = " + budget +
-           ", .other = {a window it makes inside or beside its own, {placements, fonts}} or {nullptr, {0, 0}}"
-           ", .points = its class's own event points, .access = {.own = " +
-           either(seen.own, "true", "false", "its own object?") + ", .ownName = named by itself or by its text?"
-           ", .role = " + role + ", .checkRole = 0, .dropDownRole = 0}}";
+           "\", .window = " +
+           (seen.window.empty() ? std::string("<\"its window's class\", or nullptr>") : "\"" + seen.window + "\"") +
+           ", .keepsFont = " + either(seen.keepsFont, "true", "false", "<does WM_GETFONT answer its font?>") +
+           ", .colorQuestion = <WM_CTLCOLORSTATIC, WM_CTLCOLORBTN or 0>, .budget = " + budget +
+           ", .other = <{\"class\", {placements, fonts}} of a window it makes inside or beside its own, or "
+           "{nullptr, {0, 0}}>, .points = <its class's own event points>, .access = {.own = " +
+           either(seen.own, "true", "false", "<its own object?>") +
+           ", .ownName = " + either(seen.ownName, "true", "false", "<named by itself, not by its window text?>") +
+           ", .role = " +
+           (seen.role < 0 ? std::string("<ROLE_SYSTEM_...>") : std::to_string(seen.role) + " /* as told here */") +
+           ", .checkRole = 0, .dropDownRole = 0}}";
 }

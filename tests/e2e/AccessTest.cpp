@@ -179,6 +179,16 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
     // The caption: the form has the keyboard.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(r.left + 300) + " " + std::to_string(r.top + 8) + " click 1"));
     ASSERT_TRUE(Eventually([&] { return GetForegroundWindow() == form_; }));
+    // The form the walk starts from, as its class says.
+    {
+        const ElementClass* formClass = ClassRow("TZKMainForm");
+        ASSERT_NE(formClass, nullptr) << NoClassRow("TZKMainForm");
+        Ref<IAccessible> a = ObjectOf(form_);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(AnswersOwnObject(form_), formClass->access.own) << "the form: its own object";
+        EXPECT_EQ(Role(a.get()), formClass->access.role ? formClass->access.role : ROLE_SYSTEM_CLIENT) << "the form";
+        EXPECT_EQ(Name(a.get()) == WindowText(form_), !formClass->access.ownName) << "the form: named by its text";
+    }
     const std::vector<const Settings*> tabStops = TabStops();
     const std::map<HWND, const Settings*> rows = Rows();
     ASSERT_EQ(rows.size(), tabStops.size()) << "every Tab stop of kSettings has its window";
@@ -216,9 +226,9 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
             char windowClass[64] = {};
             GetClassNameA(h, windowClass, sizeof windowClass);
             seen.window = windowClass;
-            seen.keepsFont = SendMessageA(h, WM_GETFONT, 0, 0) != 0;
             seen.role = role;
             seen.own = own;
+            seen.ownName = name != WindowText(h);
             ADD_FAILURE() << NoClassRow(row->cls, seen);
             continue;
         }
