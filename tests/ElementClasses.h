@@ -35,14 +35,14 @@ using TNamedPoints = std::vector<std::pair<std::string, const TEventPoint*>>;
 // button, images and styles go in, which is the platform's own work. An
 // element that makes its control in its constructor gives it its font only
 // at Init, after the platform's.
-struct Budget {
+struct StartBudget {
     int placements, fonts;
 };
 
 // A window an element makes besides its own.
 struct OtherWindow {
     const char* windowClass;  // null: none
-    Budget budget;
+    StartBudget budget;
 };
 
 // What a screen reader is told of the element's window.
@@ -62,7 +62,7 @@ struct ElementClass {
     // paints its colour whatever it is; WM_CTLCOLORBTN: only when it is not
     // the button face's, else it keeps the platform's look); 0: none.
     UINT colorQuestion;
-    Budget budget;       // of its own window
+    StartBudget budget;       // of its own window
     OtherWindow other;   // inside its window or beside it
     void (*points)(void* element, TNamedPoints& out);  // its class's own event points
     AccessKind access;
@@ -179,7 +179,7 @@ inline long RoleOf(const ElementClass& c, BYTE buttonStyle) {
 struct SeenClass {
     std::string window;  // empty: no window, or not seen
     int keepsFont = -1;  // -1: not seen
-    Budget budget{-1, -1};
+    StartBudget budget{-1, -1};
     long role = -1;      // -1: not seen
     int own = -1, ownName = -1;
 };

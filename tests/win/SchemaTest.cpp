@@ -270,7 +270,8 @@ TEST_F(Bench, EveryElementWithAWindowHasOneRowOfSettingsAndEveryRowAnElement) {
                                 [&](const ElementClass& o) { return std::string(o.name) == c.name; }),
                   1)
             << "rows of kElementClasses for " << c.name;
-        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const BenchElement& e) { return e.className == std::string(c.name); }))
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                                [&](const BenchElement& e) { return e.className == std::string(c.name); }))
             << c.name << " has a row in kElementClasses but is the class of no element of the lists";
     }
 }

@@ -86,14 +86,14 @@ TEST_F(StartupWork, EveryWindowIsPlacedAndGivenItsFontOnce) {
             splitter = up == h && found->second.splitter;
         }
         ASSERT_NE(element, nullptr) << "a window of no element of the lists: " << cls << " \"" << text << "\"";
-        const ElementClass* row = ClassRow(element->className);
-        if (!row) {
+        const ElementClass* row = splitter ? nullptr : ClassRow(element->className);
+        if (!splitter && !row) {
             SeenClass seen = SeenOf(element->window);
             if (own) seen.budget = {placements, fonts};
             ADD_FAILURE() << NoClassRow(element->className, seen);
             continue;
         }
-        const OtherWindow& kind = own ? OtherWindow{row->window, row->budget} : splitter ? kSplitter : row->other;
+        const OtherWindow kind = splitter ? kSplitter : own ? OtherWindow{row->window, row->budget} : row->other;
         ASSERT_TRUE(kind.windowClass && cls == kind.windowClass)
             << element->name << ": a window its row in kElementClasses does not have";
         EXPECT_LE(placements, kind.budget.placements) << element->name;
