@@ -9,9 +9,9 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <oleacc.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,11 +47,11 @@ struct OtherWindow {
 
 // What a screen reader is told of the element's window.
 struct AccessKind {
-    bool own;          // its object is the program's (WM_GETOBJECT); else the system's
-    bool ownName;      // named by the element (a tool button by its caption); else by its window text
-    long role;         // a ROLE_SYSTEM_ value; 0: the system's (under Wine, ROLE_SYSTEM_CLIENT)
-    long checkRole;    // as a check button (BTNS_CHECK in its settings); 0: role
-    long dropDownRole; // with a drop-down arrow (BTNS_DROPDOWN); 0: as without
+    bool own;           // its object is the program's (WM_GETOBJECT); else the system's
+    bool ownName;       // named by the element (a tool button by its caption); else by its window text
+    long role;          // a ROLE_SYSTEM_ value; 0: the system's (under Wine, ROLE_SYSTEM_CLIENT)
+    long checkRole;     // as a check button (BTNS_CHECK in its settings); 0: role
+    long dropDownRole;  // with a drop-down arrow (BTNS_DROPDOWN); 0: as without
 };
 
 struct ElementClass {
@@ -62,7 +62,7 @@ struct ElementClass {
     // paints its colour whatever it is; WM_CTLCOLORBTN: only when it is not
     // the button face's, else it keeps the platform's look); 0: none.
     UINT colorQuestion;
-    StartBudget budget;       // of its own window
+    StartBudget budget;  // of its own window
     OtherWindow other;   // inside its window or beside it
     void (*points)(void* element, TNamedPoints& out);  // its class's own event points
     AccessKind access;
@@ -177,7 +177,8 @@ inline long RoleOf(const ElementClass& c, BYTE buttonStyle) {
 // What a test saw of an element whose class has no row; unset, the
 // message says what goes there.
 struct SeenClass {
-    std::string window;  // empty: no window, or not seen
+    std::string window;  // empty: not seen
+    bool noWindow = false;
     int keepsFont = -1;  // -1: not seen
     StartBudget budget{-1, -1};
     long role = -1;      // -1: not seen
@@ -196,11 +197,13 @@ inline std::string NoClassRow(const std::string& name, const SeenClass& seen = {
                                          std::to_string(seen.budget.fonts) + "} /* as start-up took here */";
     return name + " has no row in kElementClasses (tests/ElementClasses.h): add {.name = \"" + name +
            "\", .window = " +
-           (seen.window.empty() ? std::string("<\"its window's class\", or nullptr>") : "\"" + seen.window + "\"") +
+           (seen.noWindow       ? std::string("nullptr")
+            : seen.window.empty() ? std::string("<\"its window's class\", or nullptr>")
+                                  : "\"" + seen.window + "\"") +
            ", .keepsFont = " + either(seen.keepsFont, "true", "false", "<does WM_GETFONT answer its font?>") +
            ", .colorQuestion = <WM_CTLCOLORSTATIC, WM_CTLCOLORBTN or 0>, .budget = " + budget +
            ", .other = <{\"class\", {placements, fonts}} of a window it makes inside or beside its own, or "
-           "{nullptr, {0, 0}}>, .points = <its class's own event points>, .access = {.own = " +
+           "{nullptr, {0, 0}}>, .points = <its class's own event points, as the other rows add them>, .access = {.own = " +
            either(seen.own, "true", "false", "<its own object?>") +
            ", .ownName = " + either(seen.ownName, "true", "false", "<named by itself, not by its window text?>") +
            ", .role = " +

@@ -38,6 +38,8 @@ inline std::string ClassNameOf(HWND h) {
 // What the element's window tells of its class, for the row to add.
 inline SeenClass SeenOf(TZKWin* w) {
     SeenClass seen;
+    seen.noWindow = !w;
+    if (seen.noWindow) seen.keepsFont = 0;
     if (w && w->Control && w->Control->Handle()) {
         seen.window = ClassNameOf(w->Control->Handle());
         seen.keepsFont = SendMessageA(w->Control->Handle(), WM_GETFONT, 0, 0) != 0;
