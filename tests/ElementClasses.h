@@ -195,15 +195,18 @@ inline std::string NoClassRow(const std::string& name, const SeenClass& seen = {
                                    ? "{<placements>, <fonts>}"
                                    : "{" + std::to_string(seen.budget.placements) + ", " +
                                          std::to_string(seen.budget.fonts) + "} /* as start-up took here */";
-    return name + " has no row in kElementClasses (tests/ElementClasses.h): add {.name = \"" + name +
-           "\", .window = " +
-           (seen.noWindow       ? std::string("nullptr")
-            : seen.window.empty() ? std::string("<\"its window's class\", or nullptr>")
-                                  : "\"" + seen.window + "\"") +
+    const std::string head = name + " has no row in kElementClasses (tests/ElementClasses.h): add {.name = \"" + name +
+                             "\", .window = ";
+    const std::string points = ".points = <its class's own event points, as the other rows add them>";
+    if (seen.noWindow)
+        return head + "nullptr, .keepsFont = false, .colorQuestion = 0, .budget = {0, 0}, .other = {nullptr, {0, 0}}, " +
+               points + ", .access = {}}";
+    return head +
+           (seen.window.empty() ? std::string("<\"its window's class\", or nullptr>") : "\"" + seen.window + "\"") +
            ", .keepsFont = " + either(seen.keepsFont, "true", "false", "<does WM_GETFONT answer its font?>") +
            ", .colorQuestion = <WM_CTLCOLORSTATIC, WM_CTLCOLORBTN or 0>, .budget = " + budget +
            ", .other = <{\"class\", {placements, fonts}} of a window it makes inside or beside its own, or "
-           "{nullptr, {0, 0}}>, .points = <its class's own event points, as the other rows add them>, .access = {.own = " +
+           "{nullptr, {0, 0}}>, " + points + ", .access = {.own = " +
            either(seen.own, "true", "false", "<its own object?>") +
            ", .ownName = " + either(seen.ownName, "true", "false", "<named by itself, not by its window text?>") +
            ", .role = " +
