@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/AccessClient.h"
+#include "tests/ElementClasses.h"
+#include "tests/ElementSettings.h"
 #include "tests/e2e/Launch.h"
 #include "tests/e2e/Probe.h"
 #include "tests/Xdotool.h"
@@ -41,34 +43,38 @@ bool Loaded(DWORD pid, const char* module) {
 
 // ---- the bench, as the schemas' tables build it ----
 
-// What a focusable element of the bench answers. Its place is the schema's,
-// in the form's client area; the panel is aligned to the right edge.
-struct Expected {
-    int left, top;  // kPanelPlace: the panel
-    const char* name;
-    long role;
-    long state;  // of kOwnBits
-    const char* action;
-    const char* description;
-};
-const int kPanelPlace = -1;
+// Each Tab stop is an element with its row in kSettings (its place, name,
+// states, action, description) and its class's in kElementClasses (its
+// role, and how it describes itself).
 const long kOwnBits = STATE_SYSTEM_CHECKED | STATE_SYSTEM_MIXED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_DEFAULT |
                       STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_UNAVAILABLE;
 
-const Expected kBench[] = {
-    {25, 35, "Print image", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_HASPOPUP, "Press", "Test hint"},
-    {320, 125, "Push", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, "Uncheck", ""},
-    {30, 155, "Setings folder", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_CHECKED | STATE_SYSTEM_HASPOPUP, "Uncheck", ""},
-    {330, 25, "Seting", ROLE_SYSTEM_SPLITBUTTON, STATE_SYSTEM_HASPOPUP, "Press", ""},
-    {30, 195, "All setings", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
-    {515, 120, "Push", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
-    {375, 125, "No", ROLE_SYSTEM_CHECKBUTTON, 0, "Check", ""},
-    {515, 40, "Push", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
-    {165, 110, "Get checked", ROLE_SYSTEM_PUSHBUTTON, 0, "Press", ""},
-    {515, 185, "Enabled/Disabled", ROLE_SYSTEM_CHECKBUTTON, STATE_SYSTEM_CHECKED, "Uncheck", ""},
-    {250, 160, "0", ROLE_SYSTEM_STATICTEXT, 0, "", ""},
-    {kPanelPlace, 0, "", ROLE_SYSTEM_GROUPING, 0, "", ""},
-};
+std::vector<const Settings*> TabStops() {
+    std::vector<const Settings*> stops;
+    for (const Settings& r : kSettings)
+        if (r.tab >= 0) stops.push_back(&r);
+    return stops;
+}
+
+std::string WindowText(HWND h) {
+    char text[256] = {};
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+// The program answers the window's client object itself, rather than
+// leaving it to the system: the answer a client turns into the object.
+bool AnswersOwnObject(HWND h) {
+    DWORD_PTR r = 0;
+    if (!SendMessageTimeoutA(h, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<LONG>(OBJID_CLIENT)), SMTO_ABORTIFHUNG,
+                             5000, &r) ||
+        static_cast<LRESULT>(r) <= 0)
+        return false;
+    IAccessible* a = nullptr;
+    if (SUCCEEDED(ObjectFromLresult(static_cast<LRESULT>(r), IID_IAccessible, 0, reinterpret_cast<void**>(&a))) && a)
+        a->Release();
+    return true;
+}
 
 std::string RoleText(long role) {
     char buf[64] = {};
@@ -101,19 +107,34 @@ protected:
     }
 
     // The window of the bench's element at a place of its table.
-    HWND At(int left, int top) const { return At(ProbeHere(), left, top); }
-    HWND At(const std::vector<ProbeLine>& lines, int left, int top) const {
-        POINT o{0, 0};
-        ClientToScreen(form_, &o);
-        for (const ProbeLine& l : lines) {
-            if (l.button || l.Get("class") == "ToolbarWindow32") continue;
-            int x, y, r, b;
-            l.Rect(x, y, r, b);
-            const bool match =
-                left == kPanelPlace ? l.Get("class") == "ZKPanel" : x - o.x == left && y - o.y == top;
-            if (match) return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
+    HWND At(int left, int top) const { return ChildAt(form_, left, top); }
+    // The child window of parent at that place of its client area.
+    static HWND ChildAt(HWND parent, int left, int top) {
+        Search search{parent, {left, top}, nullptr};
+        ClientToScreen(parent, &search.at);
+        EnumChildWindows(parent, &Search::Each, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    struct Search {
+        HWND parent;
+        POINT at;
+        HWND found;
+        static BOOL CALLBACK Each(HWND h, LPARAM p) {
+            Search& s = *reinterpret_cast<Search*>(p);
+            RECT r;
+            if (GetParent(h) != s.parent || !GetWindowRect(h, &r) || r.left != s.at.x || r.top != s.at.y) return TRUE;
+            s.found = h;
+            return FALSE;
         }
-        return nullptr;
+    };
+    // The window of the element of that row of kSettings, or null.
+    HWND WindowOf(const Settings& row) const {
+        const Settings* holder = row.in ? SettingsRow(row.in) : nullptr;
+        const HWND parent = !row.in ? form_ : holder ? WindowOf(*holder) : nullptr;
+        if (!parent) return nullptr;
+        RECT client{};
+        GetClientRect(parent, &client);
+        return ChildAt(parent, row.left == kRightEdge ? client.right - row.width : row.left, row.top);
     }
     // The caption the tool button of that window shows, as the probe reads it.
     static std::string ToolbarText(HWND control) {
@@ -124,12 +145,13 @@ protected:
                 return lines[i + 2].Get("text");
         return {};
     }
-    // Each row's window, looked up once.
-    std::map<HWND, const Expected*> Rows() const {
-        const std::vector<ProbeLine> lines = ProbeHere();
-        std::map<HWND, const Expected*> rows;
-        for (const Expected& e : kBench)
-            if (HWND h = At(lines, e.left, e.top)) rows[h] = &e;
+    // Each Tab stop's window, looked up once.
+    std::map<HWND, const Settings*> Rows() const {
+        std::map<HWND, const Settings*> rows;
+        for (const Settings* r : TabStops()) {
+            if (HWND h = WindowOf(*r)) rows[h] = r;
+            else ADD_FAILURE() << r->name << ": no window at its place in kSettings";
+        }
         return rows;
     }
 
@@ -157,11 +179,22 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
     // The caption: the form has the keyboard.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(r.left + 300) + " " + std::to_string(r.top + 8) + " click 1"));
     ASSERT_TRUE(Eventually([&] { return GetForegroundWindow() == form_; }));
-    const std::map<HWND, const Expected*> rows = Rows();
-    ASSERT_EQ(rows.size(), std::size(kBench)) << "every row has its window";
+    // The form the walk starts from, as its class says.
+    {
+        const ElementClass* formClass = ClassRow("TZKMainForm");
+        ASSERT_NE(formClass, nullptr) << NoClassRow("TZKMainForm");
+        Ref<IAccessible> a = ObjectOf(form_);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(AnswersOwnObject(form_), formClass->access.own) << "the form: its own object";
+        EXPECT_EQ(Role(a.get()), formClass->access.role ? formClass->access.role : ROLE_SYSTEM_CLIENT) << "the form";
+        EXPECT_EQ(Name(a.get()) == WindowText(form_), !formClass->access.ownName) << "the form: named by its text";
+    }
+    const std::vector<const Settings*> tabStops = TabStops();
+    const std::map<HWND, const Settings*> rows = Rows();
+    ASSERT_EQ(rows.size(), tabStops.size()) << "every Tab stop of kSettings has its window";
     std::vector<HWND> stops;
     printf("%-5s %-18s %-16s %s\n", "stop", "name", "role", "state");
-    for (int i = 0; i < 2 * int(std::size(kBench)) + 2; ++i) {
+    for (int i = 0; i < 2 * int(tabStops.size()) + 2; ++i) {
         const HWND before = Focused(form_);
         ASSERT_TRUE(Xdotool("key Tab"));
         ASSERT_TRUE(Eventually([&] { return Focused(form_) != before; })) << "Tab moved nothing, stop " << i;
@@ -176,21 +209,39 @@ TEST_F(Access, TabWalkTellsWhatEachStopIs) {
         printf("%-5zu %-18s %-16s %s\n", stops.size(), ("\"" + name + "\"").c_str(), RoleText(role).c_str(),
                StateText(state).c_str());
         const auto found = rows.find(h);
-        const Expected* row = found == rows.end() ? nullptr : found->second;
+        const Settings* row = found == rows.end() ? nullptr : found->second;
         ASSERT_NE(row, nullptr) << "a stop the tables do not have: \"" << name << "\"";
-        EXPECT_EQ(name, row->name);
-        EXPECT_EQ(role, row->role) << name;
-        EXPECT_EQ(state & kOwnBits, row->state) << name;
+        EXPECT_EQ(name, row->text);
+        EXPECT_EQ(state & kOwnBits, AccessStateOf(*row)) << name;
         EXPECT_TRUE(state & STATE_SYSTEM_FOCUSED) << name;
         EXPECT_TRUE(state & STATE_SYSTEM_FOCUSABLE) << name;
         EXPECT_EQ(Action(a.get()), row->action) << name;
-        EXPECT_EQ(Read(a.get(), &IAccessible::get_accDescription).text, row->description) << name;
-        if (row->role != ROLE_SYSTEM_GROUPING) {
+        EXPECT_EQ(Read(a.get(), &IAccessible::get_accDescription).text, row->hint) << name;
+
+        // What its class says of every element of it.
+        const bool own = AnswersOwnObject(h);
+        const ElementClass* cls = ClassRow(row->cls);
+        if (!cls) {
+            SeenClass seen;
+            char windowClass[64] = {};
+            GetClassNameA(h, windowClass, sizeof windowClass);
+            seen.window = windowClass;
+            seen.role = role;
+            seen.own = own;
+            seen.ownName = name != WindowText(h);
+            ADD_FAILURE() << NoClassRow(row->cls, seen);
+            continue;
+        }
+        const long wantRole = RoleOf(*cls, row->buttonStyle);
+        EXPECT_EQ(role, wantRole ? wantRole : ROLE_SYSTEM_CLIENT) << name << ", its class's role";
+        EXPECT_EQ(own, cls->access.own) << name << ": its own object";
+        EXPECT_EQ(name == WindowText(h), !cls->access.ownName) << name << ": named by its window text";
+        if (wantRole != ROLE_SYSTEM_GROUPING) {
             EXPECT_FALSE(name.empty());
         }
     }
     // Each focusable element once.
-    EXPECT_EQ(stops.size(), std::size(kBench));
+    EXPECT_EQ(stops.size(), tabStops.size());
     EXPECT_EQ(std::set<HWND>(stops.begin(), stops.end()).size(), stops.size());
 }
 

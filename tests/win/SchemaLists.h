@@ -1,25 +1,20 @@
 // The whole-bench tests walk the schemas' own lists of their elements
 // (schemas/SchemaElements.h): an element gets its checks once it has its row.
-// What they need beyond the list: each element class's event points.
+// What they need beyond the list is each class's row in kElementClasses
+// (tests/ElementClasses.h) and each element's in kSettings.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "elements/zkBtnIconsManager.h"
-#include "elements/zkButton.h"
-#include "elements/zkCheckBox.h"
-#include "elements/zkDoData.h"
-#include "elements/zkLabel.h"
-#include "elements/zkMainForm.h"
-#include "elements/zkMultiElement.h"
-#include "elements/zkPanel.h"
-#include "elements/zkPopupMenu.h"
-#include "elements/zkToolBtn.h"
 #include "schemas/SchemaElements.h"
-
-using TNamedPoints = std::vector<std::pair<std::string, const TEventPoint*>>;
+#include "schemas/zkChildPanel_5CBD610.h"
+#include "schemas/zkMainForm_5CA0380.h"
+#include "tests/ElementClasses.h"
 
 // The points every window element has.
 inline TNamedPoints WinPoints(TZKWin& e) {
@@ -34,53 +29,36 @@ inline TNamedPoints WinPoints(TZKWin& e) {
             {"WidthFilter", &e.WidthFilter},   {"HeightFilter", &e.HeightFilter}};
 }
 
-// The points of the element's own class; false for a class not known here,
-// which a new element class has to be added to.
-template <class Schema>
-bool ClassPoints(const TSchemaElement<Schema>& row, Schema& s, TNamedPoints& out) {
-    auto each = [&](const char* prefix, const std::vector<TEventPoint>& v) {
-        for (size_t i = 0; i < v.size(); ++i) out.push_back({prefix + std::to_string(i), &v[i]});
-    };
-    if (TZKMainForm* f = row.template As<TZKMainForm>(s)) {
-        out.insert(out.end(), {{"CloseQuery", &f->CloseQuery}, {"EndSessionQuery", &f->EndSessionQuery},
-                               {"onEndSession", &f->onEndSession}, {"onActivate", &f->onActivate},
-                               {"onDeactivate", &f->onDeactivate}, {"onStart", &f->onStart},
-                               {"onClose", &f->onClose}});
-    } else if (TZKToolBtn* b = row.template As<TZKToolBtn>(s)) {
-        out.insert(out.end(), {{"onClick", &b->onClick}, {"onDropDown", &b->onDropDown}});
-    } else if (TZKPopupMenu* m = row.template As<TZKPopupMenu>(s)) {
-        out.insert(out.end(), {{"onSelect", &m->onSelect}, {"onSelectText", &m->onSelectText},
-                               {"onClose", &m->onClose}, {"Bitmaps", &m->Bitmaps}});
-    } else if (TZKButton* p = row.template As<TZKButton>(s)) {
-        out.insert(out.end(), {{"onClick", &p->onClick}, {"onDropDown", &p->onDropDown}});
-    } else if (TZKDoData* d = row.template As<TZKDoData>(s)) {
-        out.insert(out.end(), {{"DataSource", &d->DataSource}, {"onData", &d->onData}});
-    } else if (TZKCheckBox* c = row.template As<TZKCheckBox>(s)) {
-        out.insert(out.end(), {{"onCheck", &c->onCheck}, {"onChange", &c->onChange}});
-    } else if (TZKLabel* l = row.template As<TZKLabel>(s)) {
-        out.insert(out.end(), {{"onClick", &l->onClick}, {"TextSource", &l->TextSource}});
-    } else if (TZKPanel* p = row.template As<TZKPanel>(s)) {
-        out.push_back({"onClick", &p->onClick});
-    } else if (TZKMultiElement* c = row.template As<TZKMultiElement>(s)) {
-        each("EventPoints", c->EventPoints);
-        each("DataPoints", c->DataPoints);
-    } else if (TZKEditMulti* e = row.template As<TZKEditMulti>(s)) {
-        each("EventPoints", e->EventPoints);
-        each("DataPoints", e->DataPoints);
-    } else if (!row.template As<TZKBtnIconsManager>(s)) {
-        return false;
-    }
-    return true;
+inline std::string ClassNameOf(HWND h) {
+    char name[64] = {};
+    GetClassNameA(h, name, sizeof name);
+    return name;
 }
 
-// Every point of the element, "Name.point"; false as ClassPoints.
+// What the element's window tells of its class, for the row to add.
+inline SeenClass SeenOf(TZKWin* w) {
+    SeenClass seen;
+    seen.noWindow = !w;
+    if (seen.noWindow) seen.keepsFont = 0;
+    if (w && w->Control && w->Control->Handle()) {
+        seen.window = ClassNameOf(w->Control->Handle());
+        seen.keepsFont = SendMessageA(w->Control->Handle(), WM_GETFONT, 0, 0) != 0;
+    }
+    return seen;
+}
+
+// Every point of the element, "Name.point"; fails, naming the row to add,
+// for a class without its row.
 template <class Schema>
-bool ElementPoints(const TSchemaElement<Schema>& row, Schema& s, TNamedPoints& out) {
+::testing::AssertionResult ElementPoints(const TSchemaElement<Schema>& row, Schema& s, TNamedPoints& out) {
+    const ElementClass* c = ClassRow(row.className);
+    if (!c) return ::testing::AssertionFailure() << NoClassRow(row.className, SeenOf(row.Window(s)));
+    if (!row.Object(s)) return ::testing::AssertionFailure() << row.name << " is not made";
     TNamedPoints own;
     if (TZKWin* w = row.Window(s)) own = WinPoints(*w);
-    const bool known = ClassPoints(row, s, own);
+    c->points(row.Object(s), own);
     for (auto& [name, point] : own) out.push_back({std::string(row.name) + "." + name, point});
-    return known;
+    return ::testing::AssertionSuccess();
 }
 
 // The row of that name, or null.
@@ -98,4 +76,42 @@ std::vector<T*> ElementsOfClass(Schema& s) {
     for (const TSchemaElement<Schema>& e : Schema::Elements())
         if (T* t = e.template As<T>(s)) v.push_back(t);
     return v;
+}
+
+// One element of the bench's two lists.
+struct BenchElement {
+    std::string name;       // the child panel's as "ChildPanel.Name"
+    const char* className;  // the element's
+    TZKWin* window;         // null: none
+};
+
+// The main form's list, then the child panel's its multi-element made.
+inline std::vector<BenchElement> BenchElements(TClassMainForm_5CA0380& s) {
+    std::vector<BenchElement> all;
+    for (const TSchemaElement<TClassMainForm_5CA0380>& e : TClassMainForm_5CA0380::Elements())
+        all.push_back({e.name, e.className, e.Window(s)});
+    using C = TClassChildPanel_5CBD610;
+    if (s.MultiElement && s.MultiElement->Child && s.MultiElement->Child->Schema) {
+        C& child = *static_cast<C*>(s.MultiElement->Child->Schema);
+        for (const TSchemaElement<C>& e : C::Elements())
+            all.push_back({std::string("ChildPanel.") + e.name, e.className, e.Window(child)});
+    }
+    return all;
+}
+
+// Each element's window and the splitter beside it, of either kind.
+struct ElementWindow {
+    const BenchElement* element;
+    bool splitter;
+};
+inline std::map<HWND, ElementWindow> WindowOwners(const std::vector<BenchElement>& all) {
+    std::map<HWND, ElementWindow> windows;
+    for (const BenchElement& e : all) {
+        if (!e.window || !e.window->Control) continue;
+        windows[e.window->Control->Handle()] = {&e, false};
+        if (e.window->Splitter) windows[e.window->Splitter->Handle()] = {&e, true};
+        if (e.window->GdipSplitterObj && e.window->GdipSplitterObj->SplitControl)
+            windows[e.window->GdipSplitterObj->SplitControl->Handle()] = {&e, true};
+    }
+    return windows;
 }

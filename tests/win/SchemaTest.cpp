@@ -14,6 +14,8 @@
 #include "schemas/zkChildPanel_5CBD610.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/Data.h"
+#include "tests/ElementClasses.h"
+#include "tests/ElementSettings.h"
 #include "tests/win/Input.h"
 #include "tests/win/Pixels.h"
 #include "tests/win/SchemaLists.h"
@@ -165,89 +167,19 @@ TEST_F(Bench, TheTablesLinksAndEveryOtherPointUnlinked) {
 
 // ---- every element's settings, read back from its windows ----
 
-// One element as the schema sets it up, in the terms its windows show.
-struct Settings {
-    const char* name;
-    const char* windowClass;  // of the element's own window
-    int left, top, width;
-    int height;             // 0: fitted, to the toolbar button or to the text
-    const char* text;       // the caption shown (a tool button's: its toolbar button's)
-    DWORD style, exStyle;   // of the element's own window
-    uint32_t color;         // as the schema writes it
-    bool bold;
-    bool checked;
-    // Place in the Tab cycle from ToolBtn1 on, -1 none: order 10 given to
-    // ToolBtn7 puts it before ToolBtn5, which had 10 and moves up.
-    int tab;
-    // tool buttons
-    int iconSize = 0;
-    bool below = false;     // caption below the image
-    bool transparent = false;
-    int image = 0;          // the toolbar button's image index
-    int images = 0;         // images in the list the toolbar shows
-    bool setList = false;   // that list is the icon set's, not the button's own
-    BYTE buttonStyle = 0;
-    const char* hint = "";
-    TData data = Empty();
-};
-
-constexpr DWORD kToolBtnStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHLIKE;
-constexpr uint32_t kFace = 0xFF00000F;
-
-const Settings kSettings[] = {
-    {.name = "ToolBtn1", .windowClass = "Button", .left = 25, .top = 35, .width = 105, .height = 0, .text = "Print image",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
-     .checked = false, .tab = 0, .iconSize = 48, .below = true, .transparent = true, .image = 0,
-     .images = 1, .buttonStyle = BTNS_DROPDOWN, .hint = "Test hint", .data = Int(10)},
-    {.name = "ToolBtn2", .windowClass = "Button", .left = 320, .top = 125, .width = 55, .height = 0, .text = "Push",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
-     .checked = true, .tab = 1, .iconSize = 24, .below = true, .transparent = true, .image = 1,
-     .images = 3, .setList = true, .buttonStyle = BTNS_CHECK},
-    {.name = "ToolBtn3", .windowClass = "Button", .left = 160, .top = 25, .width = 135, .height = 0, .text = "Screen clear",
-     .style = kToolBtnStyle & ~WS_TABSTOP, .exStyle = WS_EX_COMPOSITED, .color = 0xFFFFFF,
-     .bold = false, .checked = false, .tab = -1, .iconSize = 32, .below = false,
-     .transparent = true, .image = 0, .images = 1, .buttonStyle = BTNS_CHECK},
-    {.name = "ToolBtn4", .windowClass = "Button", .left = 30, .top = 155, .width = 125, .height = 0, .text = "Setings folder",
-     .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = true,
-     .tab = 2, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 1,
-     .buttonStyle = BTNS_CHECK | BTNS_DROPDOWN},
-    {.name = "ToolBtn5", .windowClass = "Button", .left = 330, .top = 25, .width = 145, .height = 0, .text = "Seting",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xC0DCC0, .bold = false,
-     .checked = false, .tab = 4, .iconSize = 48, .below = false, .transparent = true, .image = 0,
-     .images = 1, .buttonStyle = BTNS_DROPDOWN},
-    {.name = "ToolBtn6", .windowClass = "Button", .left = 30, .top = 195, .width = 125, .height = 0, .text = "All setings",
-     .style = kToolBtnStyle, .exStyle = 0, .color = kFace, .bold = false, .checked = false,
-     .tab = 5, .iconSize = 24, .below = false, .transparent = false, .image = 0, .images = 3,
-     .setList = true},
-    {.name = "ToolBtn7", .windowClass = "Button", .left = 515, .top = 120, .width = 90, .height = 0, .text = "Push",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = 0xFFF2E6, .bold = true,
-     .checked = false, .tab = 3, .iconSize = 48, .below = false, .transparent = true, .image = 0,
-     .images = 1},
-    {.name = "ToolBtn8", .windowClass = "Button", .left = 375, .top = 125, .width = 50, .height = 0, .text = "No",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
-     .checked = false, .tab = 6, .iconSize = 24, .below = true, .transparent = true, .image = 0,
-     .images = 1, .buttonStyle = BTNS_CHECK, .data = Str("Test")},
-    {.name = "ToolBtn9", .windowClass = "Button", .left = 515, .top = 40, .width = 50, .height = 0, .text = "Push",
-     .style = kToolBtnStyle, .exStyle = WS_EX_COMPOSITED, .color = kFace, .bold = false,
-     .checked = false, .tab = 7, .iconSize = 24, .below = true, .transparent = true, .image = 0,
-     .images = 1},
-    {.name = "Button", .windowClass = "Button", .left = 165, .top = 110, .width = 105, .height = 20, .text = "Get checked",
-     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_PUSHLIKE | BS_MULTILINE | BS_CHECKBOX,
-     .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 8},
-    {.name = "CheckBox", .windowClass = "Button", .left = 515, .top = 185, .width = 110, .height = 20,
-     .text = "Enabled/Disabled",
-     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | BS_AUTOCHECKBOX, .exStyle = 0,
-     .color = kFace, .bold = false, .checked = true, .tab = 9},
-    {.name = "Label", .windowClass = "Static", .left = 250, .top = 160, .width = 0, .height = 0, .text = "0",
-     .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
-     .exStyle = 0, .color = kFace, .bold = false, .checked = false, .tab = 10},
-};
-
 using S = TClassMainForm_5CA0380;
 
-// Every element with a window has a row, but the form, which is no child of
-// its own: what it shows is read back by the end-to-end tests (tests/e2e).
-bool HasSettingsRow(const TSchemaElement<S>& e, S& s) { return e.Window(s) && !e.As<TZKMainForm>(s); }
+// Every element with a child window has a row: not the form, whose window
+// is no child (what it shows is read back by the end-to-end tests).
+bool HasSettingsRow(const BenchElement& e) {
+    return e.window && e.window->Control && (GetWindowLongA(e.window->Control->Handle(), GWL_STYLE) & WS_CHILD);
+}
+
+const BenchElement* ElementNamed(const std::vector<BenchElement>& all, const std::string& name) {
+    for (const BenchElement& e : all)
+        if (e.name == name) return &e;
+    return nullptr;
+}
 
 std::string ClassOf(HWND w) {
     char cls[64] = {};
@@ -314,14 +246,33 @@ std::string BarTooltip(HWND bar, int command) {
 
 TEST_F(Bench, EveryElementWithAWindowHasOneRowOfSettingsAndEveryRowAnElement) {
     Build();
-    for (const TSchemaElement<S>& e : S::Elements()) {
+    const std::vector<BenchElement> all = BenchElements(*s);
+    ASSERT_GT(all.size(), S::Elements().count) << "the child panel's list too";
+    for (const BenchElement& e : all) {
         const int rows = int(std::count_if(std::begin(kSettings), std::end(kSettings),
-                                           [&](const Settings& r) { return e.name == std::string(r.name); }));
-        EXPECT_EQ(rows, HasSettingsRow(e, *s) ? 1 : 0) << "rows of settings for " << e.name;
+                                           [&](const Settings& r) { return e.name == r.name; }));
+        if (rows == 0 && HasSettingsRow(e)) {
+            ADD_FAILURE() << NoSettingsRow(e.name, e.className);
+            continue;
+        }
+        EXPECT_EQ(rows, HasSettingsRow(e) ? 1 : 0) << "rows of settings for " << e.name;
     }
     for (const Settings& r : kSettings) {
-        const TSchemaElement<S>* e = RowNamed<S>(r.name);
-        EXPECT_TRUE(e && HasSettingsRow(*e, *s)) << r.name << " is no element with a window";
+        const BenchElement* e = ElementNamed(all, r.name);
+        EXPECT_TRUE(e && HasSettingsRow(*e)) << r.name << " is no element with a window";
+        if (e) {
+            EXPECT_STREQ(r.cls, e->className) << "the class of " << r.name;
+        }
+    }
+    // One row per class, each the class of an element of the lists.
+    for (const ElementClass& c : kElementClasses) {
+        EXPECT_EQ(std::count_if(std::begin(kElementClasses), std::end(kElementClasses),
+                                [&](const ElementClass& o) { return std::string(o.name) == c.name; }),
+                  1)
+            << "rows of kElementClasses for " << c.name;
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                                [&](const BenchElement& e) { return e.className == std::string(c.name); }))
+            << c.name << " has a row in kElementClasses but is the class of no element of the lists";
     }
 }
 
@@ -352,24 +303,35 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
     HDC screen = GetDC(nullptr);
     const int fontHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);  // 8 points
     ReleaseDC(nullptr, screen);
+    const std::vector<BenchElement> all = BenchElements(*s);
     for (const Settings& want : kSettings) {
         SCOPED_TRACE(want.name);
-        const TSchemaElement<S>* row = RowNamed<S>(want.name);
+        const BenchElement* row = ElementNamed(all, want.name);
         ASSERT_NE(row, nullptr) << "no element of that name";
-        ASSERT_NE(row->Window(*s), nullptr) << "no window to read it from";
-        TZKWin& e = *row->Window(*s);
+        ASSERT_NE(row->window, nullptr) << "no window to read it from";
+        TZKWin& e = *row->window;
         const HWND w = e.Control->Handle();
-        TZKToolBtn* tool = row->As<TZKToolBtn>(*s);
+        const ElementClass* cls = ClassRow(row->className);
+        if (!cls) {
+            ADD_FAILURE() << NoClassRow(row->className, SeenOf(&e));
+            continue;
+        }
+        TZKToolBtn* tool = row->className == std::string("TZKToolBtn") ? static_cast<TZKToolBtn*>(&e) : nullptr;
         const HWND bar = tool ? tool->ToolBar->Handle() : nullptr;
 
-        EXPECT_EQ(GetParent(w), form);
-        EXPECT_EQ(ClassOf(w), want.windowClass);
+        const BenchElement* holder = want.in ? ElementNamed(all, want.in) : nullptr;
+        ASSERT_TRUE(!want.in || (holder && holder->window)) << want.in << " is no element with a window";
+        const HWND parent = holder ? holder->window->Control->Handle() : form;
+        EXPECT_EQ(GetParent(w), parent);
+        EXPECT_EQ(ClassOf(w), cls->window);
         EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_STYLE)), want.style);
         EXPECT_EQ(DWORD(GetWindowLongA(w, GWL_EXSTYLE)), want.exStyle);
 
         // Where it stands and how big it is.
         const RECT r = PlacedRect(w);
-        EXPECT_EQ(r.left, want.left);
+        RECT inParent{};
+        GetClientRect(parent, &inParent);
+        EXPECT_EQ(r.left, want.left == kRightEdge ? inParent.right - want.width : want.left);
         EXPECT_EQ(r.top, want.top);
         if (tool) {
             RECT item{};
@@ -391,11 +353,14 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
             EXPECT_GT(r.right - r.left, client.right) << "no border";
         } else {
             EXPECT_EQ(r.right - r.left, want.width);
-            EXPECT_EQ(r.bottom - r.top, want.height);
+            EXPECT_EQ(r.bottom - r.top, want.height == kFullHeight ? inParent.bottom : want.height);
         }
 
         // Its font, and its colour as painted.
-        for (HWND f : {w, bar}) {
+        if (!cls->keepsFont) {
+            EXPECT_EQ(SendMessageA(w, WM_GETFONT, 0, 0), 0) << "a class that keeps no font (kElementClasses)";
+        }
+        for (HWND f : {cls->keepsFont ? w : nullptr, bar}) {
             if (!f) continue;
             const LOGFONTA lf = FontOf(f);
             EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
@@ -406,9 +371,10 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
         // itself, the colour it shows (a push-button window of the button-face
         // colour keeps the platform's standard look).
         const COLORREF colour = ColorToRGB(want.color);
-        const bool staticLook = !tool && (ClassOf(w) == "Static" ||
-                                          (want.style & BS_TYPEMASK) == BS_AUTOCHECKBOX);
-        EXPECT_EQ(AnsweredColour(w, staticLook ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN), colour);
+        const bool staticLook = cls->colorQuestion == WM_CTLCOLORSTATIC;
+        if (cls->colorQuestion) {
+            EXPECT_EQ(AnsweredColour(w, cls->colorQuestion), colour);
+        }
         if (staticLook || want.color != kFace) {
             EXPECT_EQ(MostPaintedColour(w), colour);
         }
@@ -425,7 +391,7 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
         // A tool button: its toolbar and the toolbar's one button.
         EXPECT_EQ(TextOf(w), "");
         EXPECT_EQ(GetParent(bar), w);
-        EXPECT_EQ(ClassOf(bar), TOOLBARCLASSNAMEA);
+        EXPECT_EQ(ClassOf(bar), cls->other.windowClass ? cls->other.windowClass : "");
         EXPECT_EQ(DWORD(GetWindowLongA(bar, GWL_STYLE)),
                   want.below ? DWORD(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
                                      CCS_ADJUSTABLE | CCS_TOP)
@@ -465,7 +431,7 @@ TEST_F(Bench, EveryElementShowsItsSettings) {
             << "a transparent bar: the button double-buffers its toolbar";
         EXPECT_NE(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0), 0);
         EXPECT_EQ(BarTooltip(bar, b.idCommand), want.hint);
-        EXPECT_EQ(Show(tool->Data), Show(want.data));
+        EXPECT_EQ(Show(tool->Data), want.data);
     }
 }
 
@@ -673,20 +639,8 @@ TEST_F(Bench, TearsDownInReverseOrderAndGivesEverythingBack) {
 TEST_F(Bench, EveryWindowOnTheFormBelongsToAnElementOfTheLists) {
     Build();
     Run();
-    std::map<HWND, std::string> owners;
-    auto note = [&](const std::string& name, TZKWin& e) {
-        owners[e.Control->Handle()] = name;
-        if (e.Splitter) owners[e.Splitter->Handle()] = name + " (its splitter)";
-        if (e.GdipSplitterObj && e.GdipSplitterObj->SplitControl)
-            owners[e.GdipSplitterObj->SplitControl->Handle()] = name + " (its GDI+ splitter)";
-    };
-    for (const TSchemaElement<S>& e : S::Elements())
-        if (TZKWin* w = e.Window(*s)) note(e.name, *w);
-    using C = TClassChildPanel_5CBD610;
-    C& child = *static_cast<C*>(s->MultiElement->Child->Schema);
-    for (const TSchemaElement<C>& e : C::Elements())
-        if (TZKWin* w = e.Window(child)) note(std::string("ChildPanel.") + e.name, *w);
-
+    const std::vector<BenchElement> elements = BenchElements(*s);
+    const std::map<HWND, ElementWindow> owners = WindowOwners(elements);
     const std::vector<HWND> all = WindowsUnder(FormWnd());
     EXPECT_GT(all.size(), owners.size());
     for (HWND w : all) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/Share.h"
 #include "schemas/zkMainForm_5CA0380.h"
+#include "tests/ElementClasses.h"
+#include "tests/win/SchemaLists.h"
 #include "tests/win/Support.h"
 
 namespace {
@@ -21,35 +24,6 @@ std::string ClassOf(HWND h) {
     // The common controls 6 classes carry their version.
     const size_t bang = s.rfind('!');
     return bang == std::string::npos ? s : s.substr(bang + 1);
-}
-
-// The most a window may be sent from the schema's start until the form waits
-// for input: placements (a frame change is one too) and fonts. Creation
-// itself sends no WM_WINDOWPOSCHANGING. A toolbar places itself as its
-// button, images and styles go in, which is the platform's own work. An
-// element that makes its control in its constructor gives it its font only
-// at Init, after the platform's.
-struct Budget {
-    const char* cls;
-    const char* text;  // null: any
-    int placements, fonts;
-};
-
-const Budget kBudgets[] = {
-    {"Button", "Enabled/Disabled", 1, 2},  // made in its constructor
-    {"Button", nullptr, 1, 1},             // the tool buttons' hosts, "Get checked"
-    {"Static", "0", 1, 2},                 // made in its constructor, fitted to its text before it shows
-    {"ToolbarWindow32", nullptr, 6, 1},
-    {"ZKPanel", nullptr, 2, 1},            // shown, then aligned with the form's other children
-    {"ZKControl", nullptr, 3, 1},          // the splitter: sized, aligned beside the panel, raised
-    {"ZKForm", nullptr, 2, 2},             // placed once with its border style, then shown
-    {"ZKControl", "ToolBtn v1.0 test", 1, 1},  // the application window: placed where the form is as it shows
-};
-
-const Budget* BudgetOf(const std::string& cls, const std::string& text) {
-    for (const Budget& b : kBudgets)
-        if (cls == b.cls && (!b.text || text == b.text)) return &b;
-    return nullptr;
 }
 
 class StartupWork : public ::testing::Test {
@@ -82,6 +56,13 @@ TEST_F(StartupWork, EveryWindowIsPlacedAndGivenItsFontOnce) {
     EXPECT_EQ(appRect.top, formRect.top);
     EXPECT_EQ(appRect.right - appRect.left, formRect.right - formRect.left);
 
+    // Each window's budget is its element's class's (kElementClasses): of
+    // the element's own window, of one it makes inside it or beside it (the
+    // application window is the form's), or of the splitter beside it.
+    const std::vector<BenchElement> elements = BenchElements(*schema);
+    const std::map<HWND, ElementWindow> owners = WindowOwners(elements);
+    const BenchElement* formElement = owners.count(form) ? owners.at(form).element : nullptr;
+    ASSERT_NE(formElement, nullptr);
     std::vector<HWND> windows{app, form};
     for (HWND h : WindowsUnder(form)) windows.push_back(h);
     ASSERT_GE(windows.size(), 20u);
@@ -90,13 +71,33 @@ TEST_F(StartupWork, EveryWindowIsPlacedAndGivenItsFontOnce) {
         const std::string cls = ClassOf(h);
         char text[64] = {};
         GetWindowTextA(h, text, sizeof text);
-        const Budget* b = BudgetOf(cls, text);
-        ASSERT_NE(b, nullptr) << "a window the budget does not know: " << cls << " \"" << text << "\"";
         SCOPED_TRACE(cls + " \"" + text + "\"");
         const int placements = count.Of(h, WM_WINDOWPOSCHANGING), fonts = count.Of(h, WM_SETFONT);
         std::printf("%-16s %-18s placements %d, fonts %d\n", cls.c_str(), text, placements, fonts);
-        EXPECT_LE(placements, b->placements);
-        EXPECT_LE(fonts, b->fonts);
+
+        // The element it belongs to, and which of its windows it is.
+        const BenchElement* element = h == app ? formElement : nullptr;
+        bool own = false, splitter = false;
+        for (HWND up = h; !element && up && up != GetParent(form); up = GetParent(up)) {
+            const auto found = owners.find(up);
+            if (found == owners.end()) continue;
+            element = found->second.element;
+            own = up == h && !found->second.splitter;
+            splitter = up == h && found->second.splitter;
+        }
+        ASSERT_NE(element, nullptr) << "a window of no element of the lists: " << cls << " \"" << text << "\"";
+        const ElementClass* row = splitter ? nullptr : ClassRow(element->className);
+        if (!splitter && !row) {
+            SeenClass seen = SeenOf(element->window);
+            if (own) seen.budget = {placements, fonts};
+            ADD_FAILURE() << NoClassRow(element->className, seen);
+            continue;
+        }
+        const OtherWindow kind = splitter ? kSplitter : own ? OtherWindow{row->window, row->budget} : row->other;
+        ASSERT_TRUE(kind.windowClass && cls == kind.windowClass)
+            << element->name << ": a window its row in kElementClasses does not have";
+        EXPECT_LE(placements, kind.budget.placements) << element->name;
+        EXPECT_LE(fonts, kind.budget.fonts) << element->name;
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(windows.size()));
