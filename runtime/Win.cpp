@@ -87,10 +87,11 @@ void TZKWin::Init() {
     // placed once. After it (a container's child built on request) the
     // elements linked to this one hear every step as it comes.
     const bool heard = EventsEnabled();
-    if (heard)
-        SetUpStepByStep(*c);
-    else
+    if (heard) {
+        if (!SetUpStepByStep(*c)) return;
+    } else {
         SetUpPlacedOnce(*c);
+    }
     c->SetProperty("WINCTRL_", this);
     // An element's own steps after the base's: its fit to its contents.
     if (heard) FitContent(*c);
@@ -112,27 +113,31 @@ void TZKWin::SetUpPlacedOnce(TControl& c) {
         FitContent(c);
         c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
         if (Placement == placeRebarBand) PublishRebarBand(c);
-        if (SplitterMaker) MakeCompanionSplitter(c, false);
+        if (SplitterMaker) MakeCompanionSplitter(c, nullptr);
         if (Ctl3D == ctl3DOn) ApplyBorderStyle(c);
         Show(c, parentOnce);
     }
     if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
 }
 
-void TZKWin::SetUpStepByStep(TControl& c) {
+bool TZKWin::SetUpStepByStep(TControl& c) {
     // The handlers come after the placement and before the alignment, the
-    // hide and the show: those three are heard.
+    // hide and the show: those three are heard. A linked element may delete
+    // this one when it hears them; with it goes the control, and nothing of
+    // either is touched after.
     Place(c);
     ApplyLook(c);
     ApplyFont(c);
     ApplyTabOrder(c);
     AttachHandlers(c);
+    const THold alive(c, 0);
     c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
-    ShowInSteps(c);
+    if (!alive.Held() || !ShowInSteps(c, alive)) return false;
     if (Placement == placeRebarBand) PublishRebarBand(c);
-    if (SplitterMaker) MakeCompanionSplitter(c, true);
+    if (SplitterMaker && !MakeCompanionSplitter(c, &alive)) return false;
     if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
     if (Ctl3D == ctl3DOn) ApplyBorderStyle(c);
+    return alive.Held();
 }
 
 void TZKWin::ApplyBackground(TControl& c) {
@@ -246,13 +251,16 @@ void TZKWin::Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce) 
     if (c.align != alNone && c.Parent()) c.Parent()->Realign();
 }
 
-void TZKWin::ShowInSteps(TControl& c) {
+bool TZKWin::ShowInSteps(TControl& c, const THold& alive) {
     // Raised and hidden, then shown as Visible says; a top-level window comes
     // to the top when it shows.
     if (!c.IsForm()) c.RaiseAndShow(false);
+    if (!alive.Held()) return false;
     c.SetVisible(Visible != 0);
+    if (!alive.Held()) return false;
     // A hide that stays went round the alignment.
     if (c.align != alNone && c.Parent()) c.Parent()->Realign();
+    return alive.Held();
 }
 
 void TZKWin::PublishRebarBand(TControl& c) {
@@ -267,20 +275,25 @@ void TZKWin::PublishRebarBand(TControl& c) {
     c.AttachHook(TMessageSlot::Of<&TZKWin::EraseNothing>(this));
 }
 
-void TZKWin::MakeCompanionSplitter(TControl& c, bool inSteps) {
+bool TZKWin::MakeCompanionSplitter(TControl& c, const THold* inSteps) {
     Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
                                  SplitterColor));
-    if (!Splitter) return;
+    if (!Splitter) return true;
     // The control gives up the splitter's room and the gap before it. In
     // steps the splitter is hidden meanwhile and then shown beside it, or
     // left hidden when it splits nothing; otherwise Show does that.
     if (inSteps) Splitter->RaiseAndShow(false);
     const int32_t room = (ParentControl ? ParentControl->spacing : 0) + Px(SplitterSize);
-    if (c.align == alLeft || c.align == alRight) c.SetWidth(c.Width() - room);
-    if (c.align == alTop || c.align == alBottom) c.SetHeight(c.Height() - room);
-    if (!inSteps) return;
-    Splitter->SetVisible(Visible != 0 && SplitsAlongItsAlign(c.align));
+    const TAlign a = c.align;
+    if (a == alLeft || a == alRight) c.SetWidth(c.Width() - room);
+    if (a == alTop || a == alBottom) c.SetHeight(c.Height() - room);
+    if (!inSteps) return true;
+    // Heard: the control, and this element with it, may have gone.
+    if (!inSteps->Held()) return false;
+    Splitter->SetVisible(Visible != 0 && SplitsAlongItsAlign(a));
+    if (!inSteps->Held()) return false;
     if (ParentControl) ParentControl->Realign();
+    return inSteps->Held();
 }
 
 void TZKWin::AttachGdipSplitter() {

@@ -195,8 +195,8 @@ private:
     // Init before the start: placed, framed and shown once, unheard.
     void SetUpPlacedOnce(TControl& c);
     // Init after it: each step on the window itself, heard as it comes.
-    void SetUpStepByStep(TControl& c);
-    void ShowInSteps(TControl& c);
+    bool SetUpStepByStep(TControl& c);  // false: the control went on the way
+    bool ShowInSteps(TControl& c, const THold& alive);  // false: the control went
     // The steps of Init, in the order it takes them.
     void ApplyBackground(TControl& c);
     void ApplySpacing(TControl& c);
@@ -209,7 +209,9 @@ private:
     void AttachHandlers(TControl& c);
     void Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce);
     void PublishRebarBand(TControl& c);
-    void MakeCompanionSplitter(TControl& c, bool inSteps);
+    // inSteps: Init after the start, each step heard; false when the
+    // control went on the way.
+    bool MakeCompanionSplitter(TControl& c, const THold* inSteps);
     void AttachGdipSplitter();
     void ApplyBorderStyle(TControl& c);
 

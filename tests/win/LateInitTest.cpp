@@ -3,7 +3,9 @@
 // elements linked to its hide, show, move and resize.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,64 @@ TEST(LateInit, EachElementFiresWhatInitsStepsDoToItsWindow) {
         e->Init();
         EXPECT_EQ(seen.log, r.events);
         e.reset();
+        Drain();
+    }
+    ResetShare();
+}
+
+// An element whose linked element deletes it on what its Init fires: Init
+// touches neither it nor its control after. The element lives in storage of
+// the test's, filled once it is gone, so that a later write shows.
+struct InPlaceElement : TZKWin {
+    explicit InPlaceElement(TControl* parent) : TZKWin(parent) {
+        TControl::CreateArgs a;
+        a.style = WS_CHILD | WS_VISIBLE;
+        Control = std::make_unique<TControl>(parent, a);
+    }
+};
+
+struct Deleter {
+    alignas(InPlaceElement) unsigned char store[sizeof(InPlaceElement)];
+    InPlaceElement* e = nullptr;
+    uint16_t on = 0;  // the point whose first event deletes it
+    void Take(TData&, uint16_t point) {
+        if (!e || point != on) return;
+        e->~InPlaceElement();
+        e = nullptr;
+        std::memset(store, 0xDD, sizeof store);
+    }
+    bool Untouched() const {
+        for (unsigned char b : store)
+            if (b != 0xDD) return false;
+        return true;
+    }
+};
+
+TEST(LateInit, AnElementDeletedByWhatItsInitFiresIsLeftAlone) {
+    ResetShare();
+    auto form = ShownForm("late", 60, 60, 500, 360);
+    Drain();
+    EnableEvents();
+    for (uint16_t on = 0; on < 4; ++on) {
+        SCOPED_TRACE(kPoints[on]);
+        auto d = std::make_unique<Deleter>();
+        d->on = on;
+        d->e = new (d->store) InPlaceElement(form.get());
+        InPlaceElement& e = *d->e;
+        StandardSettings(e);
+        Place(e, 200, 20, 100, 60);
+        // At the right edge with a splitter: it hides, shows, moves and resizes.
+        e.Align = alRight;
+        e.SplitterMaker = StdSplitterMaker;
+        e.SplitterSize = 4;
+        BindPoint<&Deleter::Take>(0, e.onHide, d.get());
+        BindPoint<&Deleter::Take>(1, e.onShow, d.get());
+        BindPoint<&Deleter::Take>(2, e.onMove, d.get());
+        BindPoint<&Deleter::Take>(3, e.onResize, d.get());
+        e.Init();
+        EXPECT_EQ(d->e, nullptr) << "it fired no " << kPoints[on];
+        EXPECT_TRUE(d->Untouched()) << "Init went on with the element it deleted";
+        if (d->e) d->e->~InPlaceElement();
         Drain();
     }
     ResetShare();
