@@ -86,31 +86,14 @@ TEST_F(Holds, TakingAgainReleasesWhatTheHoldHeldBefore) {
     EXPECT_EQ(h.Held(), &b);
 }
 
-// The control lives in storage of the test's, so that a hold writing into it
-// after it went is seen: the storage is filled once the control is gone.
-struct InPlace {
-    alignas(TControl) unsigned char store[sizeof(TControl)];
-    TControl* c = nullptr;
-    explicit InPlace(TControl* parent) { c = new (store) TControl(parent, {}); }
-    void Destroy() {
-        if (!c) return;
-        c->~TControl();
-        c = nullptr;
-        std::memset(store, 0xDD, sizeof store);
-    }
-    bool Untouched() const {
-        for (unsigned char b : store)
-            if (b != 0xDD) return false;
-        return true;
-    }
-    ~InPlace() { Destroy(); }
-};
-
+// The controls live in storage of the test's (InPlace), so that a hold
+// writing into one after it went shows.
 TEST_F(Holds, AControlThatGoesWhileHeldTakesNothingOfItsHoldsWithIt) {
-    InPlace p(form.get());
-    THold both(*p.c, THold::placement | THold::alignment);
-    TPlacementHold placement(*p.c);
-    p.c->SetBounds(1, 2, 30, 40);
+    InPlace<TControl> p;
+    TControl& c = p.Make(form.get(), TControl::CreateArgs{});
+    THold both(c, THold::placement | THold::alignment);
+    TPlacementHold placement(c);
+    c.SetBounds(1, 2, 30, 40);
     p.Destroy();
     EXPECT_EQ(both.Held(), nullptr);
     EXPECT_EQ(placement.Held(), nullptr);
@@ -124,7 +107,7 @@ TEST_F(Holds, AControlThatGoesWhileHeldTakesNothingOfItsHoldsWithIt) {
 // and ends a hold of its own.
 struct ReleaseHandler {
     enum What { DeleteTheControl, HoldAndEndAgain } what;
-    InPlace* p = nullptr;
+    InPlace<TControl>* p = nullptr;
     int ran = 0;
     void Resized(TControl* c) {
         ++ran;
@@ -153,8 +136,8 @@ const ReleaseCase kReleases[] = {
 class HoldRelease : public Holds, public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(HoldRelease, RunsHandlersThatMayDeleteOrHoldTheControl) {
-    InPlace p(form.get());
-    TControl& c = *p.c;
+    InPlace<TControl> p;
+    TControl& c = p.Make(form.get(), TControl::CreateArgs{});
     c.SetBounds(0, 0, 50, 50);
     // Aligned children of its own, so that a realign places one.
     TControl child(&c, {});
@@ -175,7 +158,7 @@ TEST_P(HoldRelease, RunsHandlersThatMayDeleteOrHoldTheControl) {
     }
     EXPECT_EQ(handler.ran, 1);
     if (GetParam().what == ReleaseHandler::DeleteTheControl) {
-        EXPECT_EQ(p.c, nullptr);
+        EXPECT_EQ(p.Get(), nullptr);
         EXPECT_TRUE(p.Untouched()) << "the release went on into the control it deleted";
     } else {
         EXPECT_EQ(OnScreen(c, *form), R(70, 70, 90, 90)) << "the handler's own hold or the outer end lost a place";

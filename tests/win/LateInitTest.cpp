@@ -3,9 +3,7 @@
 // elements linked to its hide, show, move and resize.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,8 +126,7 @@ TEST(LateInit, EachElementFiresWhatInitsStepsDoToItsWindow) {
 }
 
 // An element whose linked element deletes it on what its Init fires: Init
-// touches neither it nor its control after. The element lives in storage of
-// the test's, filled once it is gone, so that a later write shows.
+// touches neither it nor its control after (InPlace shows a later write).
 struct InPlaceElement : TZKWin {
     explicit InPlaceElement(TControl* parent) : TZKWin(parent) {
         TControl::CreateArgs a;
@@ -139,19 +136,10 @@ struct InPlaceElement : TZKWin {
 };
 
 struct Deleter {
-    alignas(InPlaceElement) unsigned char store[sizeof(InPlaceElement)];
-    InPlaceElement* e = nullptr;
+    InPlace<InPlaceElement> e;
     uint16_t on = 0;  // the point whose first event deletes it
     void Take(TData&, uint16_t point) {
-        if (!e || point != on) return;
-        e->~InPlaceElement();
-        e = nullptr;
-        std::memset(store, 0xDD, sizeof store);
-    }
-    bool Untouched() const {
-        for (unsigned char b : store)
-            if (b != 0xDD) return false;
-        return true;
+        if (point == on) e.Destroy();
     }
 };
 
@@ -164,8 +152,7 @@ TEST(LateInit, AnElementDeletedByWhatItsInitFiresIsLeftAlone) {
         SCOPED_TRACE(kPoints[on]);
         auto d = std::make_unique<Deleter>();
         d->on = on;
-        d->e = new (d->store) InPlaceElement(form.get());
-        InPlaceElement& e = *d->e;
+        InPlaceElement& e = d->e.Make(form.get());
         StandardSettings(e);
         Place(e, 200, 20, 100, 60);
         // At the right edge with a splitter: it hides, shows, moves and resizes.
@@ -177,9 +164,8 @@ TEST(LateInit, AnElementDeletedByWhatItsInitFiresIsLeftAlone) {
         BindPoint<&Deleter::Take>(2, e.onMove, d.get());
         BindPoint<&Deleter::Take>(3, e.onResize, d.get());
         e.Init();
-        EXPECT_EQ(d->e, nullptr) << "it fired no " << kPoints[on];
-        EXPECT_TRUE(d->Untouched()) << "Init went on with the element it deleted";
-        if (d->e) d->e->~InPlaceElement();
+        EXPECT_EQ(d->e.Get(), nullptr) << "it fired no " << kPoints[on];
+        EXPECT_TRUE(d->e.Untouched()) << "Init went on with the element it deleted";
         Drain();
     }
     ResetShare();

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "runtime/Share.h"
@@ -20,6 +22,40 @@
 inline void PrintTo(const TRect& r, std::ostream* os) {
     *os << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
 }
+
+// An object in storage of the test's own. Destroyed in place, the storage is
+// filled, so that a write into it after it went shows (Untouched).
+template <class T>
+class InPlace {
+public:
+    InPlace() = default;
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
+    ~InPlace() { Destroy(); }
+    template <class... A>
+    T& Make(A&&... args) {
+        Destroy();
+        object_ = new (store_) T(std::forward<A>(args)...);
+        return *object_;
+    }
+    T* Get() const { return object_; }  // null once destroyed
+    void Destroy() {
+        if (!object_) return;
+        object_->~T();
+        object_ = nullptr;
+        std::memset(store_, kFill, sizeof store_);
+    }
+    bool Untouched() const {
+        for (unsigned char b : store_)
+            if (b != kFill) return false;
+        return true;
+    }
+
+private:
+    static constexpr unsigned char kFill = 0xDD;
+    alignas(T) unsigned char store_[sizeof(T)];
+    T* object_ = nullptr;
+};
 
 // Live GDI and USER objects of the process. Windows counts them for us;
 // Wine answers 0, so there every handle slot is probed (a handle whose upper

@@ -1550,15 +1550,14 @@ struct DpiWalk {
     enum What { DeleteALaterOne, AddOneInOnDpiChange, AddOneInOnDpiChanging } what;
     TForm* form = nullptr;
     std::vector<std::string> called;
-    // Destroyed in place, so that its slot would still be found set if the
-    // walk called into it.
-    alignas(TControl) unsigned char laterStore[sizeof(TControl)];
-    TControl* later = nullptr;
+    // Destroyed in place: its slot would still be found set if the walk
+    // called into it.
+    InPlace<TControl> later;
     std::unique_ptr<TControl> added, addedChild;
 
     void First(TControl*, int) {
         called.push_back("first");
-        if (what == DeleteALaterOne) DestroyLater();
+        if (what == DeleteALaterOne) later.Destroy();
         if (what == AddOneInOnDpiChange) Add();
     }
     void Later(TControl*, int) { called.push_back("later"); }
@@ -1572,15 +1571,9 @@ struct DpiWalk {
         addedChild = std::make_unique<TControl>(added.get(), TControl::CreateArgs{});
         addedChild->SetAlign(alClient);
     }
-    void DestroyLater() {
-        if (!later) return;
-        later->~TControl();
-        later = nullptr;
-    }
     ~DpiWalk() {
         addedChild.reset();
         added.reset();
-        DestroyLater();
     }
 };
 
@@ -1608,8 +1601,7 @@ TEST_P(WinDpiWalk, HandlersMayAddOrRemoveControls) {
     TControl firstChild(&first, {});
     firstChild.SetAlign(alClient);
     first.onDpiChange = DpiSlot::Of<&DpiWalk::First>(walk.get());
-    walk->later = new (walk->laterStore) TControl(form.get(), {});
-    walk->later->onDpiChange = DpiSlot::Of<&DpiWalk::Later>(walk.get());
+    walk->later.Make(form.get(), TControl::CreateArgs{}).onDpiChange = DpiSlot::Of<&DpiWalk::Later>(walk.get());
     form->onDpiChanging = TMethod<void(TForm*, int)>::Of<&DpiWalk::Changing>(walk.get());
 
     form->ChangeDpi(dpi * 3 / 2, nullptr);
