@@ -40,6 +40,9 @@ public:
     // A fixed width: the button no longer sizes itself to its text. Leaves a
     // button alone that has it already, since each change lays the bar out again.
     void SetButtonWidth(int index, int width);
+    // The height of every button, whatever its content asks for; the width
+    // of buttons without one of their own stays.
+    void SetButtonHeight(int height);
     void SetImage(int index, int image);
     void SetImageList(HIMAGELIST list);
     TRect ItemRect(int index) const;
