@@ -501,9 +501,8 @@ TEST_F(AtDpi, FormHasTheScaledSizeCentredOnTheScreen) {
 // the face at this DPI where the scaled size cannot hold it: the caption
 // wins, and the run says so with the measurement.
 int Fitted(const std::string& name, int base, int needs) {
-    if (needs > S(base) + 1)
-        std::printf("%s: the caption wins, it needs %d where %d at 96 DPI scales to %d\n", name.c_str(), needs,
-                    base, S(base));
+    std::printf("%s: %d at 96 DPI scales to %d; its caption needs %d%s\n", name.c_str(), base, S(base), needs,
+                needs > S(base) + 1 ? ": the caption wins" : "");
     return std::max(S(base), needs);
 }
 
@@ -603,7 +602,7 @@ TEST_F(AtDpi, PanelSplitterAndPanelButtonsFollowTheScaledClient) {
         const SIZE needs = ToolbarNeeds(row, S(row.iconSize), t.padding);
         EXPECT_GE(H(t.item), needs.cy) << name << " its toolbar button is " << H(t.item) << " high, a "
                                        << S(row.iconSize) << " px image and the caption need " << needs.cy;
-        const int height = Fitted(name, row.height, needs.cy);
+        const int height = Fitted("panel button \"" + t.text + "\"", row.height, needs.cy);
         EXPECT_NEAR(H(t.window), height, 1) << name << " " << height << " high expected (" << row.height
                                             << " at 96 DPI; the toolbar needs " << needs.cy << ")";
         top = t.window.bottom;
