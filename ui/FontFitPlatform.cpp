@@ -20,6 +20,8 @@ int CALLBACK AddFaceSize(const LOGFONTA*, const TEXTMETRICA* tm, DWORD type, LPA
 
 TFaceSizes AskSizes(const char* face) {
     TFaceSizes sizes;
+    // No name would list every face there is: none is not a face.
+    if (!*face) return sizes;
     // A memory DC: a window's would be a round trip to the server.
     MemoryDcHandle dc(CreateCompatibleDC(nullptr));
     if (!dc) return sizes;

@@ -1037,8 +1037,10 @@ TEST(Fonts, TheSizesOfAFaceAreThePlatformsOnceAsked) {
     EXPECT_EQ(&FaceSizesOf("ms sans serif"), &sans) << "asked once";
     EXPECT_TRUE(FaceSizesOf("Tahoma").scalable);
     EXPECT_TRUE(FaceSizesOf("MS Shell Dlg 2").scalable);
-    EXPECT_FALSE(FaceSizesOf("No Such Face").scalable);
-    EXPECT_TRUE(FaceSizesOf("No Such Face").sizes.empty());
+    for (const char* none : {"No Such Face", ""}) {
+        EXPECT_FALSE(FaceSizesOf(none).scalable) << none;
+        EXPECT_TRUE(FaceSizesOf(none).sizes.empty()) << none;
+    }
 }
 
 // What text measured at 96 DPI is measured in: the base height, in a face
