@@ -5,6 +5,7 @@
 #include "ui/Canvas.h"
 #include "ui/Form.h"
 #include "ui/Dpi.h"
+#include "ui/FontFit.h"
 #include "ui/Icon.h"
 
 namespace {
@@ -211,8 +212,42 @@ void TZKToolBtn::DpiChanged(int) {
 void TZKToolBtn::FitButton() {
     if (!ToolBar || ToolBar->ButtonCount() == 0) return;
     ToolBar->SetButtonWidth(0, Control->Width());
+    FitButtonHeight();
     Control->SetHeight(ToolBar->ItemRect(0).Height());
     ToolBar->Invalidate();
+}
+
+// The toolbar finds its button's height from the content (image, caption)
+// and its padding, which it keeps at its 96-DPI value (TB_SETPADDING only
+// ever makes it smaller): at any other DPI it falls short of the 96-DPI
+// height scaled, and the button is given that height.
+void TZKToolBtn::FitButtonHeight() {
+    const int dpi = Control->Dpi();
+    // At 96 DPI the toolbar's own height is the one the others scale.
+    if (dpi == kBaseDpi && !heightSet_) return;
+    const bool below = CaptionLayout == CaptionBelow;
+    const TButtonContent now = ButtonContent(false), base = ButtonContent(true);
+    const int32_t shown = ToolBar->ItemRect(0).Height();
+    if (!heightSet_) barFrame_ = shown - ContentHeight(below, now);
+    const int32_t height = FittedButtonHeight(below, barFrame_, now, base, dpi);
+    if (height == shown) return;
+    ToolBar->SetButtonHeight(height);
+    heightSet_ = true;
+}
+
+TButtonContent TZKToolBtn::ButtonContent(bool at96) const {
+    TButtonContent c;
+    const int dpi = Control->Dpi();
+    int cx = 0, cy = 0;
+    if (Images && ImageList_GetIconSize(Images, &cx, &cy)) c.image = at96 ? ScaleBetween(cy, dpi, kBaseDpi) : cy;
+    if (ToolBar->ButtonText(0).empty()) return c;
+    if (!at96) {
+        c.text = CellHeight(ToolBar->FontHandle());
+        return c;
+    }
+    FontOwner f(CreateFontFromSpec(BaseFont(ToolBar->Font())));
+    c.text = CellHeight(f.Get());
+    return c;
 }
 
 void TZKToolBtn::SetIconList(HIMAGELIST* ref) {

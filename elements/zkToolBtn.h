@@ -72,6 +72,9 @@ private:
     void LinkAccess();
     void FitContent(TControl& c) override;
     void FitToToolbar();
+    // The button's height at a DPI other than 96: the 96-DPI one scaled.
+    void FitButtonHeight();
+    TButtonContent ButtonContent(bool at96) const;
 
     void DoClick();
     void DoDropDown();
@@ -106,4 +109,10 @@ private:
     // While Init builds the button it is fitted once, at the end: the
     // toolbar's size changes on the way would fit a button not yet done.
     bool building_ = false;
+    // The toolbar's button height is ours (FitButtonHeight), no longer the
+    // one it finds for its content.
+    bool heightSet_ = false;
+    // What the toolbar puts around the button's content, measured while its
+    // height was its own.
+    int32_t barFrame_ = 0;
 };

@@ -196,6 +196,7 @@ TFontSpec TZKWin::ElementFont() const {
     f.style = Font.Style;
     f.face = Font.Name;
     f.height = FontSizeToHeightAt(Font.Size, Dpi());
+    f.baseHeight = FontSizeToHeightAt(Font.Size, kBaseDpi);
     f.charset = Font.Charset;
     f.quality = ANTIALIASED_QUALITY;
     return f;

@@ -60,18 +60,22 @@ struct TFontSpec {
     enum : uint8_t { styleBold = 1, styleItalic = 2, styleUnderline = 4, styleStrikeOut = 8 };
     std::string face;     // empty: the system's GUI font face
     int height = 0;       // character height, platform convention (negative: em height)
+    // The height at 96 DPI that `height` is scaled from; 0: none. What is
+    // fitted to text is its 96-DPI size scaled, or more where the text needs it.
+    int baseHeight = 0;
     uint8_t style = 0;    // style... flags: bold, italic, underline, strike-out
     uint32_t color = clBtnText;
     uint8_t charset = DEFAULT_CHARSET;
     uint8_t quality = DEFAULT_QUALITY;
     bool operator==(const TFontSpec& o) const {
-        return face == o.face && height == o.height && style == o.style && color == o.color &&
-               charset == o.charset && quality == o.quality;
+        return face == o.face && height == o.height && baseHeight == o.baseHeight && style == o.style &&
+               color == o.color && charset == o.charset && quality == o.quality;
     }
 };
 
 // A new font as a TFontSpec describes it; the caller owns it. Unset parts are
-// the system's message font's.
+// the system's message font's. A face that cannot draw the height crisp
+// gives way to one that can (ui/FontFit.h).
 HFONT CreateFontFromSpec(const TFontSpec& spec);
 
 // Registers (once) a plain window class of ours and returns its name.

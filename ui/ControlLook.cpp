@@ -1,6 +1,7 @@
 // A control's look: background colour, 3-D edge, transparency, styles,
 // fonts, and the painting of its background.
 #include "ui/Control.h"
+#include "ui/FontFit.h"
 
 // ---- look ----
 
@@ -63,6 +64,7 @@ HFONT CreateFontFromSpec(const TFontSpec& spec) {
     lf.lfStrikeOut = (spec.style & TFontSpec::styleStrikeOut) ? TRUE : FALSE;
     lf.lfCharSet = spec.charset;
     lf.lfQuality = spec.quality;
+    FitFace(lf);
     return CreateFontIndirectA(&lf);
 }
 

@@ -29,3 +29,9 @@ int32_t ScaleBetween(int32_t v, int from, int to) {
     to = SaneDpi(to);
     return from == to ? v : MulDivRounded(v, to, from);
 }
+
+int32_t FitAtDpi(int32_t natural, int32_t base, int dpi) {
+    if (SaneDpi(dpi) == kBaseDpi) return natural;
+    const int32_t scaled = ScaleToDpi(base, dpi);
+    return scaled > natural ? scaled : natural;
+}

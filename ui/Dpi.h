@@ -18,6 +18,10 @@ int32_t ScaleToDpi(int32_t v, int dpi);
 // v pixels of `from` in pixels of `to`: what a DPI change does to a place.
 int32_t ScaleBetween(int32_t v, int from, int to);
 
+// A size fitted to content at dpi: the content's size at 96 DPI scaled, or
+// what it needs at dpi (`natural`) where that is more. At 96 it is natural.
+int32_t FitAtDpi(int32_t natural, int32_t base, int dpi);
+
 #ifdef _WIN32
 #include "ui/Win32.h"
 // The system's DPI, asked once: what windows start with.

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include "ui/Dpi.h"
+#include "ui/FontFit.h"
+
 namespace {
 TControl::CreateArgs Args(const char* cls, const char* text, DWORD style, const TFontSpec* font = nullptr) {
     TControl::CreateArgs a;
@@ -131,25 +134,43 @@ void TStatic::SetAlignment(int alignment) {
     Invalidate();
 }
 
+namespace {
+
+// A text's extent in a font; an empty text is one line high.
+SIZE ExtentIn(HDC dc, HFONT font, const std::string& text) {
+    DcSelect select(dc, font);
+    SIZE sz{0, 0};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    if (text.empty()) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        sz.cy = tm.tmHeight;
+    }
+    return sz;
+}
+
+}  // namespace
+
 void TStatic::Fit() {
     HDC dc = GetDC(Handle());
     const std::string text = Text();
-    SIZE sz{0, 0};
-    {
-        DcSelect font(dc, FontHandle());
-        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &sz);
-        if (text.empty()) {
-            TEXTMETRICA tm{};
-            GetTextMetricsA(dc, &tm);
-            sz.cy = tm.tmHeight;
-        }
+    const SIZE sz = ExtentIn(dc, FontHandle(), text);
+    // The size the text had at 96 DPI, scaled: where another face or its
+    // rounding gives a smaller text, the label stays as large as the rest.
+    SIZE base = sz;
+    const int dpi = Dpi();
+    if (dpi != kBaseDpi && Font().baseHeight) {
+        FontOwner f(CreateFontFromSpec(BaseFont(Font())));
+        base = ExtentIn(dc, f.Get(), text);
     }
     ReleaseDC(Handle(), dc);
     // The extent is the client area's; a border takes its frame outside it.
     // The frame is the styles' own, also while a new one waits to be put on.
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
-    SetSize(sz.cx + 1 + (frame.right - frame.left), sz.cy + 1 + (frame.bottom - frame.top));
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    SetSize(FitAtDpi(sz.cx + 1 + frameWidth, base.cx + 1 + frameWidth, dpi),
+            FitAtDpi(sz.cy + 1 + frameHeight, base.cy + 1 + frameHeight, dpi));
 }
 
 void TStatic::DescribeAccess(TAccessInfo& info) {

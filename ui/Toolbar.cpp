@@ -136,6 +136,11 @@ void TToolbar::SetButtonWidth(int index, int width) {
     SendMessageA(Handle(), TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&bi));
 }
 
+void TToolbar::SetButtonHeight(int height) {
+    const LRESULT size = SendMessageA(Handle(), TB_GETBUTTONSIZE, 0, 0);
+    SendMessageA(Handle(), TB_SETBUTTONSIZE, 0, MAKELPARAM(LOWORD(size), height));
+}
+
 void TToolbar::SetImage(int index, int image) {
     // The message takes the index in a low word: one outside it would wrap
     // onto an image the list has (65536 onto 0). It gets an index no list of

@@ -40,6 +40,10 @@ public:
     // A fixed width: the button no longer sizes itself to its text. Leaves a
     // button alone that has it already, since each change lays the bar out again.
     void SetButtonWidth(int index, int width);
+    // The height of every button; the width of buttons without one of their
+    // own stays. Wine's bar keeps what the content needs where the text is
+    // beside the images, and takes the height as given where it is below.
+    void SetButtonHeight(int height);
     void SetImage(int index, int image);
     void SetImageList(HIMAGELIST list);
     TRect ItemRect(int index) const;

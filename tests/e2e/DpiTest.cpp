@@ -1,6 +1,7 @@
 // The real ToolBtn.exe at the DPI of the prefix it runs in (LogPixels): every
-// window at its 96-DPI place scaled, every caption uncut, every image at its
-// scaled size, the drop-down menus at their buttons and the splitter's drag.
+// window at its 96-DPI place and size scaled, every caption uncut and grown
+// with the DPI, every image at its scaled size, the drop-down menus at their
+// buttons and the splitter's drag.
 // One start of the program serves the whole suite; the tests that move
 // things run last and put them back.
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ std::string Pos(int x, int y) { return std::to_string(x) + " " + std::to_string(
 // and whether it is a check button, which the toolbar shows.
 struct ToolRow {
     int left, top, width;
+    int height;  // at 96 DPI, the toolbar's for its content (the table's never survives)
     const char* caption;
     bool below;     // caption below the image
     bool check;     // a check button
@@ -72,22 +74,25 @@ struct ToolRow {
     const char* icon;  // a resource of ToolBtn.exe, or "shell32.dll=N"
 };
 
+// The heights are the bench's at 96 DPI under Wine (tools/probe, and the run
+// of this suite at 96 DPI): Wine's toolbar puts 7 pixels around an image and
+// a caption 13 high one above the other, 6 around them side by side.
 const ToolRow kFormButtons[] = {
-    {25, 35, 105, "Print image", true, false, true, false, 48, "shell32.dll=143"},
-    {320, 125, 55, "Push", true, true, false, false, 24, "ICON9"},  // image 1 of the icon set
-    {160, 25, 135, "Screen clear", false, true, false, false, 32, "shell32.dll=141"},
-    {30, 155, 125, "Setings folder", false, true, true, false, 24, "ICON3"},
-    {330, 25, 145, "Seting", false, false, true, false, 48, "ICON4"},
-    {30, 195, 125, "All setings", false, false, false, false, 24, "ICON8"},  // image 0 of the set
-    {515, 120, 90, "Push", false, false, false, true, 48, "ICON5"},
-    {375, 125, 50, "No", true, true, false, false, 24, "ICON6"},
-    {515, 40, 50, "Push", true, false, false, false, 24, "ICON7"},
+    {25, 35, 105, 68, "Print image", true, false, true, false, 48, "shell32.dll=143"},
+    {320, 125, 55, 44, "Push", true, true, false, false, 24, "ICON9"},  // image 1 of the icon set
+    {160, 25, 135, 38, "Screen clear", false, true, false, false, 32, "shell32.dll=141"},
+    {30, 155, 125, 30, "Setings folder", false, true, true, false, 24, "ICON3"},
+    {330, 25, 145, 54, "Seting", false, false, true, false, 48, "ICON4"},
+    {30, 195, 125, 30, "All setings", false, false, false, false, 24, "ICON8"},  // image 0 of the set
+    {515, 120, 90, 54, "Push", false, false, false, true, 48, "ICON5"},
+    {375, 125, 50, 44, "No", true, true, false, false, 24, "ICON6"},
+    {515, 40, 50, 44, "Push", true, false, false, false, 24, "ICON7"},
 };
 
 // The child panel's two buttons, stacked at its top.
 const ToolRow kPanelButtons[] = {
-    {0, 0, 0, "File setings", false, false, false, false, 32, "shell32.dll=69"},
-    {0, 0, 0, "Screen clear", false, false, false, false, 32, "shell32.dll=141"},
+    {0, 0, 0, 38, "File setings", false, false, false, false, 32, "shell32.dll=69"},
+    {0, 0, 0, 38, "Screen clear", false, false, false, false, 32, "shell32.dll=141"},
 };
 
 struct PlainRow {
@@ -95,7 +100,7 @@ struct PlainRow {
 };
 const PlainRow kGetChecked{165, 110, 105, 20};
 const PlainRow kCheckBox{515, 185, 110, 20};
-const PlainRow kLabel{250, 160, 10, 17};  // sized to its text
+const PlainRow kLabel{250, 160, 9, 16};  // sized to its text "0" at 96 DPI, as the bench shows it
 const int kFormWidth = 838, kFormHeight = 273;
 const int kPanelWidth = 130, kSplitterSize = 4;  // the splitter's share lies inside the width
 
@@ -183,19 +188,42 @@ RECT ClientOnScreen(HWND h) {
     return c;
 }
 
-// The program's font as the table gives it, made here at our DPI.
+// The table's font, 8-point "MS Sans Serif", made here at our DPI in a face.
 struct Font {
-    explicit Font(bool bold)
+    Font(bool bold, const char* face)
         : h(CreateFontA(-MulDiv(8, kDpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                        0, 0, "MS Sans Serif")) {}
+                        ANTIALIASED_QUALITY, 0, face)) {}
     ~Font() { DeleteObject(h); }
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     HFONT h;
 };
 
-SIZE Extent(const std::string& text, bool bold, std::string* face = nullptr) {
-    Font f(bold);
+int CellHeight(const char* face) {
+    Font f(false, face);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, f.h);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
+// 8-point "MS Sans Serif" at 96 DPI is 13 pixels high (Wine's sserife.fon,
+// which a prefix of another DPI does not offer).
+const int kCaption96 = 13;
+
+// The face the program draws its captions in: the table's, unless its
+// bitmap sizes stop more than a tenth short of the 96-DPI height scaled
+// (above 144 DPI: its largest is 20 high), then "MS Shell Dlg 2", which scales.
+const char* ProgramFace() {
+    static const char* face = CellHeight("MS Sans Serif") * 10 < S(kCaption96) * 9 ? "MS Shell Dlg 2" : "MS Sans Serif";
+    return face;
+}
+
+SIZE Extent(const std::string& text, bool bold, std::string* face = nullptr, const char* asked = ProgramFace()) {
+    Font f(bold, asked);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, f.h);
     SIZE sz{};
@@ -221,7 +249,7 @@ SIZE ToolbarNeeds(const ToolRow& row, int imageSize, DWORD padding) {
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     SendMessageA(bar, TB_SETPADDING, 0, padding);
-    Font font(row.bold);
+    Font font(row.bold, ProgramFace());
     SendMessageA(bar, WM_SETFONT, reinterpret_cast<WPARAM>(font.h), FALSE);
     HIMAGELIST list = ImageList_Create(imageSize, imageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
     HICON icon = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, imageSize, imageSize,
@@ -244,6 +272,40 @@ SIZE ToolbarNeeds(const ToolRow& row, int imageSize, DWORD padding) {
     ImageList_Destroy(list);
     return {r.right - r.left, r.bottom - r.top};
 }
+
+// The box of a caption's ink: its dark pixels (every caption is black).
+struct Ink {
+    int width = 0, height = 0;
+};
+
+Ink InkIn(const std::vector<uint32_t>& px, int w, int h) {
+    auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110; };
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dark(px[y * w + x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? Ink{} : Ink{right - left + 1, bottom - top + 1};
+}
+
+// The ink of a text drawn here in the program's face, on the button face.
+Ink InkOf(const std::string& text, bool bold) {
+    const SIZE e = Extent(text, bold);
+    MemDc m(e.cx + 8, e.cy + 8, GetSysColor(COLOR_BTNFACE));
+    Font f(bold, ProgramFace());
+    HGDIOBJ old = SelectObject(m.dc(), f.h);
+    SetBkMode(m.dc(), TRANSPARENT);
+    SetTextColor(m.dc(), RGB(0, 0, 0));
+    TextOutA(m.dc(), 4, 4, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(m.dc(), old);
+    return InkIn(m.Pixels(), e.cx + 8, e.cy + 8);
+}
+
+Ink InkOnScreen(const RECT& r) { return InkIn(ScreenRect(r), W(r), H(r)); }
 
 // An icon drawn at a size: its colours where it is opaque (the same on white
 // and on black), and which pixels those are.
@@ -377,9 +439,53 @@ TEST_F(AtDpi, RunsAtTheDpiItsEntryAskedForWithTheRealFont) {
         EXPECT_EQ(kDpi, std::atoi(asked)) << "the prefix's LogPixels did not take";
     }
     std::string face;
-    Extent("x", false, &face);
+    Extent("x", false, &face, "MS Sans Serif");
     EXPECT_EQ(face, "MS Sans Serif") << "the prefix lacks Wine's own fonts";
+    Extent("x", false, &face, "MS Shell Dlg 2");
+    EXPECT_EQ(face, "MS Shell Dlg 2") << "the prefix lacks Wine's own fonts";
     std::printf("running at %d DPI\n", kDpi);
+}
+
+// The captions grow with the DPI: their face is within a tenth of the
+// 96-DPI height scaled, and the program draws them in it, each as this
+// face draws the same text here (its ink's box within a pixel): the tool
+// button's caption below its image, the push button's, the check box's
+// and the label's.
+TEST_F(AtDpi, CaptionsGrowWithTheDpi) {
+    const int cell = CellHeight(ProgramFace()), want = S(kCaption96);
+    std::printf("captions in \"%s\", %d high; 96 DPI scaled: %d\n", ProgramFace(), cell, want);
+    EXPECT_LE(std::abs(cell - want) * 10, want) << "\"" << ProgramFace() << "\" is " << cell << " high";
+    ParkPointer();
+    const ToolRow& print = kFormButtons[0];
+    const SeenTool* t = Find(seen_.formTools, print);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(seen_.getChecked, nullptr);
+    ASSERT_NE(seen_.checkBox, nullptr);
+    ASSERT_NE(seen_.label, nullptr);
+    // Inside the frames and edges, where only the caption is dark; the tool
+    // button's caption below its image (the toolbar's padding is 3 above it).
+    RECT below = t->ItemOnScreen();
+    below.top += 3 + S(print.iconSize);
+    InflateRect(&below, -2, 0);
+    below.bottom -= 1;
+    RECT button = ClientOnScreen(seen_.getChecked), box = ClientOnScreen(seen_.checkBox);
+    InflateRect(&button, -std::max(4, S(3)), -std::max(4, S(3)));
+    box.left += GetSystemMetrics(SM_CXMENUCHECK) + S(2);
+    InflateRect(&box, 0, -2);
+    const RECT label = ClientOnScreen(seen_.label);
+    const struct {
+        const char* text;
+        RECT area;
+    } captions[] = {{print.caption, below}, {"Get checked", button}, {"Enabled/Disabled", box}, {"0", label}};
+    for (const auto& c : captions) {
+        const Ink drawn = InkOnScreen(c.area), here = InkOf(c.text, false);
+        const std::string name = std::string("\"") + c.text + "\": " + std::to_string(drawn.width) + "x" +
+                                 std::to_string(drawn.height) + " of ink in " + Str(c.area) + ", \"" + ProgramFace() +
+                                 "\" draws " + std::to_string(here.width) + "x" + std::to_string(here.height);
+        std::printf("%s\n", name.c_str());
+        EXPECT_NEAR(drawn.width, here.width, 1) << name;
+        EXPECT_NEAR(drawn.height, here.height, 1) << name;
+    }
 }
 
 TEST_F(AtDpi, FormHasTheScaledSizeCentredOnTheScreen) {
@@ -390,10 +496,21 @@ TEST_F(AtDpi, FormHasTheScaledSizeCentredOnTheScreen) {
     EXPECT_NEAR(f.top, (GetSystemMetrics(SM_CYSCREEN) - H(f)) / 2, 1) << "form " << Str(f);
 }
 
+// A window fitted to its content (a tool button to its toolbar button, the
+// label to its text): its 96-DPI size scaled, or what its caption needs in
+// the face at this DPI where the scaled size cannot hold it: the caption
+// wins, and the run says so with the measurement.
+int Fitted(const std::string& name, int base, int needs) {
+    std::printf("%s: %d at 96 DPI scales to %d; its caption needs %d%s\n", name.c_str(), base, S(base), needs,
+                needs > S(base) + 1 ? ": the caption wins" : "");
+    return std::max(S(base), needs);
+}
+
 // Left, top and width scaled from the table. A tool button's height is its
 // toolbar button's (the table's height never survives, at 96 DPI neither):
-// exactly that, and at least what the toolbar needs for the scaled image and
-// the caption in the font at this DPI.
+// exactly that, the 96-DPI one scaled, and never less than the toolbar needs
+// for the scaled image and the caption in the font at this DPI. The label:
+// its 96-DPI size scaled, or what its text needs.
 TEST_F(AtDpi, FormControlsStandAtTheirScaledPlaces) {
     const RECT c = ClientOnScreen(form_);
     // One failure per window: its place in the client and its size, against
@@ -424,14 +541,32 @@ TEST_F(AtDpi, FormControlsStandAtTheirScaledPlaces) {
         EXPECT_GE(H(t->item), needs.cy) << name << ": its toolbar button is " << H(t->item)
                                         << " high, a " << S(row.iconSize) << " px image and the caption need "
                                         << needs.cy;
+        const int height = Fitted(name, row.height, needs.cy);
+        EXPECT_NEAR(H(t->window), height, 1) << name << " is " << H(t->window) << " high, expected " << height
+                                             << " (" << row.height << " at 96 DPI; the toolbar needs "
+                                             << needs.cy << ")";
     }
     ASSERT_NE(seen_.getChecked, nullptr);
     ASSERT_NE(seen_.checkBox, nullptr);
     ASSERT_NE(seen_.label, nullptr);
     placed("push button \"Get checked\"", WindowRect(seen_.getChecked), kGetChecked);
     placed("check box \"Enabled/Disabled\"", WindowRect(seen_.checkBox), kCheckBox);
-    // The label sizes itself to its text: its place alone is the table's.
-    placed("label", WindowRect(seen_.label), {kLabel.left, kLabel.top, 0, 0});
+    // The label sizes itself to its text: its 96-DPI size scaled, unless the
+    // text needs more (its extent and a pixel, inside a 1-pixel border).
+    const RECT l = WindowRect(seen_.label);
+    placed("label", l, {kLabel.left, kLabel.top, 0, 0});
+    const SIZE text = Extent("0", false);
+    const int frame = W(l) - [&] {
+        RECT c;
+        GetClientRect(seen_.label, &c);
+        return c.right;
+    }();
+    const int width = Fitted("label \"0\" (width)", kLabel.width, text.cx + 1 + frame),
+              height = Fitted("label \"0\" (height)", kLabel.height, text.cy + 1 + frame);
+    EXPECT_NEAR(W(l), width, 1) << "label " << Str(l) << ", expected " << width << "x" << height << " ("
+                                << kLabel.width << "x" << kLabel.height << " at 96 DPI)";
+    EXPECT_NEAR(H(l), height, 1) << "label " << Str(l) << ", expected " << width << "x" << height << " ("
+                                 << kLabel.width << "x" << kLabel.height << " at 96 DPI)";
 }
 
 // The panel aligned right: its splitter's left edge the scaled width in from
@@ -467,6 +602,9 @@ TEST_F(AtDpi, PanelSplitterAndPanelButtonsFollowTheScaledClient) {
         const SIZE needs = ToolbarNeeds(row, S(row.iconSize), t.padding);
         EXPECT_GE(H(t.item), needs.cy) << name << " its toolbar button is " << H(t.item) << " high, a "
                                        << S(row.iconSize) << " px image and the caption need " << needs.cy;
+        const int height = Fitted("panel button \"" + t.text + "\"", row.height, needs.cy);
+        EXPECT_NEAR(H(t.window), height, 1) << name << " " << height << " high expected (" << row.height
+                                            << " at 96 DPI; the toolbar needs " << needs.cy << ")";
         top = t.window.bottom;
     }
 }

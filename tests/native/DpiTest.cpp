@@ -50,3 +50,23 @@ TEST(SaneDpi, KeepsWhatAScreenCanHave) {
     EXPECT_EQ(SaneDpi(-1), 96);
     EXPECT_EQ(SaneDpi(65535), 96);
 }
+
+TEST(FitAtDpi, TheBaseScaledOrWhatTheContentNeedsWhereThatIsMore) {
+    struct Case {
+        int32_t natural, base;
+        int dpi;
+        int32_t want;
+    } const cases[] = {
+        {23, 16, 144, 24},   // 16 scaled: the text stopped growing
+        {23, 16, 192, 32},
+        {28, 16, 192, 32},
+        {40, 16, 192, 40},   // the content needs more: it has it
+        {24, 16, 144, 24},
+        {25, 17, 144, 26},   // 25.5 rounds as ScaleToDpi does
+        // At 96 DPI, and where the DPI is none a screen has, what the content needs.
+        {16, 16, 96, 16},    {12, 16, 96, 12},  {12, 16, 0, 12},  {12, 16, 1000, 12},
+        {INT32_MAX, INT32_MAX, 480, INT32_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitAtDpi(c.natural, c.base, c.dpi), c.want) << c.natural << " / " << c.base << " at " << c.dpi;
+}

@@ -90,3 +90,37 @@ TEST(IconSet, SizeClassesGiveEdgeLengths) {
 }
 
 }  // namespace
+
+// The bench's buttons as Wine's toolbar lays them out: a frame of 7 around
+// image and caption one above the other, 6 around them side by side;
+// "MS Sans Serif" 13 high at 96 DPI, 20 at 144 (its largest), "MS Shell Dlg 2"
+// 25 at 192.
+TEST(ToolBtnHeight, The96DpiHeightScaledOrWhatTheContentNeeds) {
+    struct Case {
+        const char* what;
+        bool below;
+        int32_t frame;
+        TButtonContent now, base;
+        int dpi;
+        int32_t want;
+    } const cases[] = {
+        {"Print image at 96", true, 7, {48, 13}, {48, 13}, 96, 68},
+        {"Print image at 144", true, 7, {72, 20}, {48, 13}, 144, 102},
+        {"Print image at 192", true, 7, {96, 25}, {48, 13}, 192, 136},
+        {"Push at 192", true, 7, {48, 25}, {24, 13}, 192, 88},
+        {"Screen clear at 144", false, 6, {48, 20}, {32, 13}, 144, 57},
+        {"Screen clear at 192", false, 6, {64, 25}, {32, 13}, 192, 76},
+        {"Setings folder at 192", false, 6, {48, 25}, {24, 13}, 192, 60},
+        // A caption taller than the image beside it sets the height.
+        {"tall caption beside", false, 6, {16, 25}, {8, 13}, 192, 38},
+        // The caption wins where its face needs more than the scaled height.
+        {"caption wins below", true, 7, {36, 40}, {24, 13}, 144, 83},
+        {"caption wins beside", false, 6, {24, 40}, {16, 13}, 144, 46},
+        // No caption: the image alone.
+        {"no caption", true, 6, {96, 0}, {48, 0}, 192, 108},
+        // At 96 DPI the toolbar's own height, whatever the base says.
+        {"96 DPI", true, 7, {48, 13}, {48, 20}, 96, 68},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedButtonHeight(c.below, c.frame, c.now, c.base, c.dpi), c.want) << c.what;
+}

@@ -16,12 +16,13 @@
 namespace {
 
 // One window of the bench: where it is in the form's client area, its text
-// and the height of its font.
+// and the height and face of its font.
 struct Window {
     HWND hwnd;
     std::string cls, text;
     RECT rect;  // client coordinates of the form
     LONG fontHeight;
+    std::string fontFace;
 };
 
 struct Look {
@@ -34,7 +35,7 @@ Look LookAt(HWND form) {
     GetWindowRect(form, &l.form);
     const std::vector<HWND> all = WindowsUnder(form);
     for (HWND h : all) {
-        Window w{h, {}, {}, {}, 0};
+        Window w{h, {}, {}, {}, 0, {}};
         char buf[256];
         GetClassNameA(h, buf, sizeof buf);
         w.cls = buf;
@@ -44,7 +45,10 @@ Look LookAt(HWND form) {
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&w.rect), 2);
         LOGFONTA lf{};
         if (HFONT f = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)))
-            if (GetObjectA(f, sizeof lf, &lf)) w.fontHeight = lf.lfHeight;
+            if (GetObjectA(f, sizeof lf, &lf)) {
+                w.fontHeight = lf.lfHeight;
+                w.fontFace = lf.lfFaceName;
+            }
         l.windows.push_back(w);
     }
     return l;
@@ -101,37 +105,50 @@ protected:
     std::unique_ptr<TClassMainForm_5CA0380> schema;
 };
 
+// 144 DPI: "MS Sans Serif" has a size for it. 192: its largest falls short,
+// and the captions are in "MS Shell Dlg 2"; the buttons take a height of
+// their own, which coming back gives up.
 TEST_F(DpiChange, ToAnotherDpiAndBackGivesEveryWindowAndFontAgain) {
     const Look before = LookAt(Form());
     ASSERT_GE(before.windows.size(), 25u);
-    RECT big = before.form;
-    big.right = big.left + ScaleToDpi(before.form.right - before.form.left, 144);
-    big.bottom = big.top + ScaleToDpi(before.form.bottom - before.form.top, 144);
-    MoveTo(144, big);
-    EXPECT_EQ(FormControl().FormDpi(), 144);
-    const Look at144 = LookAt(Form());
-    EXPECT_EQ(Text(at144.form), Text(big)) << "the form takes the suggested rectangle";
-    MoveTo(96, before.form);
-    const Look after = LookAt(Form());
-    EXPECT_EQ(Text(after.form), Text(before.form));
-    ASSERT_EQ(after.windows.size(), before.windows.size());
-    for (size_t i = 0; i < before.windows.size(); ++i) {
-        const Window &b = before.windows[i], &a = after.windows[i];
-        EXPECT_EQ(a.hwnd, b.hwnd) << "the same windows, in the same order";
-        EXPECT_EQ(Text(a.rect), Text(b.rect)) << Name(b);
-        EXPECT_EQ(a.text, b.text) << Name(b);
-        EXPECT_EQ(a.fontHeight, b.fontHeight) << Name(b);
+    for (int dpi : {144, 192}) {
+        SCOPED_TRACE(dpi);
+        RECT big = before.form;
+        big.right = big.left + ScaleToDpi(before.form.right - before.form.left, dpi);
+        big.bottom = big.top + ScaleToDpi(before.form.bottom - before.form.top, dpi);
+        MoveTo(dpi, big);
+        EXPECT_EQ(FormControl().FormDpi(), dpi);
+        const Look at = LookAt(Form());
+        EXPECT_EQ(Text(at.form), Text(big)) << "the form takes the suggested rectangle";
+        MoveTo(96, before.form);
+        const Look after = LookAt(Form());
+        EXPECT_EQ(Text(after.form), Text(before.form));
+        ASSERT_EQ(after.windows.size(), before.windows.size());
+        for (size_t i = 0; i < before.windows.size(); ++i) {
+            const Window &b = before.windows[i], &a = after.windows[i];
+            EXPECT_EQ(a.hwnd, b.hwnd) << "the same windows, in the same order";
+            EXPECT_EQ(Text(a.rect), Text(b.rect)) << Name(b);
+            EXPECT_EQ(a.text, b.text) << Name(b);
+            EXPECT_EQ(a.fontHeight, b.fontHeight) << Name(b);
+            EXPECT_EQ(a.fontFace, b.fontFace) << Name(b);
+        }
     }
 }
 
-TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
+class DpiChangeTo : public DpiChange, public ::testing::WithParamInterface<int> {};
+
+// Every window of the form at its 96-DPI place and size scaled (the ones
+// fitted to their content too: the tool buttons to their toolbar buttons,
+// the label to its text), in a font of the new DPI's height that draws it.
+TEST_P(DpiChangeTo, EveryPlacedWindowIsItsPlaceAndSizeScaled) {
+    const int dpi = GetParam();
     const Look before = LookAt(Form());
     RECT client96{};
     GetClientRect(Form(), &client96);
     RECT big = before.form;
-    big.right = big.left + ScaleToDpi(before.form.right - before.form.left, 144);
-    big.bottom = big.top + ScaleToDpi(before.form.bottom - before.form.top, 144);
-    MoveTo(144, big);
+    big.right = big.left + ScaleToDpi(before.form.right - before.form.left, dpi);
+    big.bottom = big.top + ScaleToDpi(before.form.bottom - before.form.top, dpi);
+    MoveTo(dpi, big);
     const Look at = LookAt(Form());
     RECT client{};
     GetClientRect(Form(), &client);
@@ -140,13 +157,13 @@ TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
     for (size_t i = 0; i < before.windows.size(); ++i) {
         const Window &b = before.windows[i], &a = at.windows[i];
         if (GetParent(b.hwnd) != Form()) continue;  // toolbars fill their buttons; the panel places its own
-        RECT want = Scaled(b.rect, 144);
+        RECT want = Scaled(b.rect, dpi);
         // Aligned to the right edge, the whole height (the panel and its
         // bar): their distances to the client area's right edge scale. This
         // process's frame keeps its size, so the client area grows by more.
         if (b.rect.top == 0 && b.rect.bottom == client96.bottom) {
             const int w = want.right - want.left;
-            want.left = client.right - ScaleToDpi(client96.right - b.rect.left, 144);
+            want.left = client.right - ScaleToDpi(client96.right - b.rect.left, dpi);
             want.right = want.left + w;
             want.bottom = client.bottom;
         }
@@ -154,15 +171,11 @@ TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
         EXPECT_NEAR(a.rect.top, want.top, 1) << Name(b) << " at " << Text(a.rect);
         ++placed;
         if (b.fontHeight) {
-            EXPECT_EQ(a.fontHeight, FontSizeToHeightAt(8, 144)) << Name(b);
+            EXPECT_EQ(a.fontHeight, FontSizeToHeightAt(8, dpi)) << Name(b);
+            EXPECT_EQ(a.fontFace, dpi == 192 ? "MS Shell Dlg 2" : "MS Sans Serif") << Name(b);
         }
-        if (b.cls == "Static") continue;  // the label fits its text in the font of the new DPI
         EXPECT_NEAR(a.rect.right - a.rect.left, want.right - want.left, 1) << Name(b) << " at " << Text(a.rect);
-        // Tool buttons (buttons without a text) fit their toolbar's height,
-        // which follows the font and the images.
-        if (b.cls != "Button" || !b.text.empty()) {
-            EXPECT_NEAR(a.rect.bottom - a.rect.top, want.bottom - want.top, 1) << Name(b) << " at " << Text(a.rect);
-        }
+        EXPECT_NEAR(a.rect.bottom - a.rect.top, want.bottom - want.top, 1) << Name(b) << " at " << Text(a.rect);
     }
     EXPECT_GE(placed, 14);
     // What the program reads back keeps the unit the schema set it in.
@@ -171,6 +184,8 @@ TEST_F(DpiChange, AtTheNewDpiEveryPlacedWindowIsItsTablesPlaceScaled) {
     EXPECT_EQ(schema->Label->Top, 160);
     EXPECT_EQ(schema->MainForm->Width, 838);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpis, DpiChangeTo, ::testing::Values(144, 192));
 
 TEST_F(DpiChange, AnUnreadableDpiCountsAsTheBase) {
     const Look before = LookAt(Form());

@@ -23,6 +23,7 @@
 #include "tests/win/Input.h"
 #include "tests/win/Pixels.h"
 #include "tests/win/Support.h"
+#include "ui/FontFit.h"
 #include "ui/Form.h"
 
 #include <shellapi.h>
@@ -976,6 +977,97 @@ TEST(Fonts, TheFacesTheBenchAsksForAreThere) {
         ReleaseDC(nullptr, dc);
         // TMPF_VECTOR and TMPF_TRUETYPE are clear for a bitmap font.
         EXPECT_EQ((tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0, c.raster);
+    }
+}
+
+// A bitmap face asked above its largest size would stop growing: the font
+// made for it is "MS Shell Dlg 2" at the asked height, whose text is within
+// a tenth of that height. Every other face, and a bitmap face at a size it
+// has, is what was asked. (The test prefix runs at 96 DPI, where Wine's
+// "MS Sans Serif" has cells of 13, 16 and 20.)
+TEST(Fonts, ABitmapFaceAskedAboveItsLargestSizeGivesWayToOneThatScales) {
+    const struct {
+        const char* face;
+        int height;
+        const char* made;  // the face of the font made, and the one drawing it
+        int cell;
+    } cases[] = {
+        {"MS Sans Serif", -11, "MS Sans Serif", 13},   // 8 points at 96 DPI
+        {"MS Sans Serif", -13, "MS Sans Serif", 16},   // at 120
+        {"MS Sans Serif", -16, "MS Sans Serif", 20},   // at 144
+        {"MS Sans Serif", -21, "MS Shell Dlg 2", 25},  // at 192: the bitmap would give 20
+        {"MS Sans Serif", -32, "MS Shell Dlg 2", 39},  // the bitmap doubled: 40, blurred
+        {"ms sans serif", -21, "MS Shell Dlg 2", 25},  // faces are named in any case
+        {"MS Sans Serif", 20, "MS Sans Serif", 20},    // a cell height it has
+        {"MS Sans Serif", 26, "MS Shell Dlg 2", 25},
+        {"Tahoma", -21, "Tahoma", 25},
+        {"Tahoma", -64, "Tahoma", 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        TFontSpec spec;
+        spec.face = c.face;
+        spec.height = c.height;
+        FontOwner f(CreateFontFromSpec(spec));
+        LOGFONTA lf{};
+        ASSERT_TRUE(GetObjectA(f.Get(), sizeof lf, &lf));
+        EXPECT_STREQ(lf.lfFaceName, c.made);
+        EXPECT_EQ(lf.lfHeight, c.height);
+        EXPECT_EQ(FaceOf(f.Get()), c.made);
+        EXPECT_EQ(CellHeight(f.Get()), c.cell);
+    }
+    // A face that is not there is left to the platform's own substitute.
+    TFontSpec missing;
+    missing.face = "No Such Face";
+    missing.height = -21;
+    FontOwner f(CreateFontFromSpec(missing));
+    LOGFONTA lf{};
+    ASSERT_TRUE(GetObjectA(f.Get(), sizeof lf, &lf));
+    EXPECT_STREQ(lf.lfFaceName, "No Such Face");
+}
+
+TEST(Fonts, TheSizesOfAFaceAreThePlatformsOnceAsked) {
+    const TFaceSizes& sans = FaceSizesOf("MS Sans Serif");
+    EXPECT_FALSE(sans.scalable);
+    std::vector<std::pair<int, int>> sizes;
+    for (const TFaceSize& z : sans.sizes) sizes.emplace_back(z.cell, z.em);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{13, 11}, {16, 13}, {20, 16}}));
+    EXPECT_EQ(&FaceSizesOf("ms sans serif"), &sans) << "asked once";
+    EXPECT_TRUE(FaceSizesOf("Tahoma").scalable);
+    EXPECT_TRUE(FaceSizesOf("MS Shell Dlg 2").scalable);
+    for (const char* none : {"No Such Face", ""}) {
+        EXPECT_FALSE(FaceSizesOf(none).scalable) << none;
+        EXPECT_TRUE(FaceSizesOf(none).sizes.empty()) << none;
+    }
+}
+
+// What text measured at 96 DPI is measured in: the base height, in a face
+// that draws it as asked.
+TEST(Fonts, TheBaseFontIsTheSpecAtItsBaseHeight) {
+    const struct {
+        const char* face;
+        int height, base;
+        const char* baseFace;
+        int baseHeight;
+    } cases[] = {
+        {"MS Sans Serif", -21, -11, "MS Shell Dlg 2", -11},  // this DPI's bitmap sizes are not 96's
+        {"Tahoma", -21, -11, "Tahoma", -11},
+        {"No Such Face", -21, -11, "No Such Face", -11},
+        {"MS Sans Serif", -21, 0, "MS Sans Serif", -21},  // no base: itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TFontSpec spec;
+        spec.face = c.face;
+        spec.height = c.height;
+        spec.baseHeight = c.base;
+        spec.style = TFontSpec::styleBold;
+        const TFontSpec base = BaseFont(spec);
+        EXPECT_EQ(base.face, c.baseFace);
+        EXPECT_EQ(base.height, c.baseHeight);
+        EXPECT_EQ(base.style, TFontSpec::styleBold);
     }
 }
 
