@@ -229,8 +229,20 @@ TScreenArea WorkAreaNear(const TScreenArea& a) {
 
 const char* const kCoordNames[4] = {"Left", "Top", "Width", "Height"};
 
+// Where a form keeps its place: one body of KeepPosition serves both.
+class PositionStore {
+public:
+    virtual bool Open() const = 0;
+    virtual void Write(const char* name, int v) = 0;
+    // v comes in as the current value and stays so unless the store holds one.
+    virtual void Read(const char* name, int32_t& v) const = 0;
+
+protected:
+    ~PositionStore() = default;
+};
+
 // HKEY_CURRENT_USER\Software\<key>, one DWORD a coordinate.
-class RegistryStore {
+class RegistryStore final : public PositionStore {
 public:
     RegistryStore(const std::string& key, bool save) {
         const std::string path = "Software\\" + key;
@@ -245,14 +257,14 @@ public:
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    bool Open() const { return key_ != nullptr; }
-    void Write(const char* name, int v) {
+    bool Open() const override { return key_ != nullptr; }
+    void Write(const char* name, int v) override {
         const DWORD value = static_cast<DWORD>(v);
         RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
     // v comes in as the current value and stays so when the value is
     // missing, empty or longer than 4 bytes.
-    void Read(const char* name, int32_t& v) const {
+    void Read(const char* name, int32_t& v) const override {
         BYTE value[4] = {};
         DWORD size = sizeof value;
         if (RegQueryValueExA(key_, name, nullptr, nullptr, value, &size) == ERROR_SUCCESS)
@@ -264,7 +276,7 @@ private:
 };
 
 // A profile file beside the program: "<file>.ini\\<section>".
-class ProfileStore {
+class ProfileStore final : public PositionStore {
 public:
     explicit ProfileStore(const std::string& key) {
         const size_t p = key.find(".ini\\");
@@ -276,14 +288,14 @@ public:
         file_ = folder + key.substr(0, p + 4);
         section_ = key.substr(p + 5);
     }
-    bool Open() const { return !file_.empty(); }
-    void Write(const char* name, int v) {
+    bool Open() const override { return !file_.empty(); }
+    void Write(const char* name, int v) override {
         // to_string, not snprintf: mingw's printf family costs some 20 KB.
         WritePrivateProfileStringA(section_.c_str(), name, std::to_string(v).c_str(), file_.c_str());
     }
     // v comes in as the current value and stays so unless the entry is a
     // number: GetPrivateProfileInt would make garbage 0 and wrap large values.
-    void Read(const char* name, int32_t& v) const {
+    void Read(const char* name, int32_t& v) const override {
         char text[64];
         const DWORD n =
             GetPrivateProfileStringA(section_.c_str(), name, "", text, sizeof text, file_.c_str());
@@ -297,8 +309,7 @@ private:
 
 // Saves the normal-state rectangle, or restores what the store holds, in
 // the store's order of coordinates.
-template <class Store>
-void KeepPosition(TControl& form, Store& store, bool save, const Coord (&order)[4]) {
+void KeepPosition(TControl& form, PositionStore& store, bool save, const Coord (&order)[4]) {
     if (!store.Open()) return;
     if (save) {
         const TRect b = NormalBounds(form.Handle());

@@ -1,7 +1,7 @@
 #include "ui/Control.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/Dpi.h"
@@ -16,15 +16,30 @@ const char kControlClass[] = "ZKControl";
 // Every window we subclassed, found without asking the window system: under
 // Wine a window property or comctl32's subclass record costs a server round
 // trip per look-up, and a message through SetWindowSubclass costs three.
+// Sorted by window: for a program's few dozen windows a binary search is as
+// quick as a hash, at a fraction of its code.
 struct Subclassed {
+    HWND hwnd;
     TControl* control;  // null once the control let go: messages only pass on
     WNDPROC previous;
     bool unicode;       // the window's own character set, kept as it was
 };
 
-std::unordered_map<HWND, Subclassed>& Subclasses() {
-    static std::unordered_map<HWND, Subclassed> map;
-    return map;
+std::vector<Subclassed>& Subclasses() {
+    static std::vector<Subclassed> list;
+    return list;
+}
+
+std::vector<Subclassed>::iterator Where(HWND h) {
+    auto& list = Subclasses();
+    return std::lower_bound(list.begin(), list.end(), h, [](const Subclassed& s, HWND key) {
+        return reinterpret_cast<uintptr_t>(s.hwnd) < reinterpret_cast<uintptr_t>(key);
+    });
+}
+
+Subclassed* Find(HWND h) {
+    const auto it = Where(h);
+    return it != Subclasses().end() && it->hwnd == h ? &*it : nullptr;
 }
 
 }  // namespace
@@ -95,9 +110,8 @@ TControl::~TControl() {
 }
 
 TControl* TControl::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    auto it = Subclasses().find(hwnd);
-    return it == Subclasses().end() ? nullptr : it->second.control;
+    const Subclassed* s = hwnd ? Find(hwnd) : nullptr;
+    return s ? s->control : nullptr;
 }
 
 TControl* TControl::Containing(HWND hwnd) {
@@ -122,7 +136,11 @@ void TControl::Subclass(HWND h) {
     const WNDPROC previous =
         unicode ? reinterpret_cast<WNDPROC>(SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcW)))
                 : reinterpret_cast<WNDPROC>(SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcA)));
-    Subclasses()[h] = Subclassed{this, previous, unicode};
+    const Subclassed entry{h, this, previous, unicode};
+    if (Subclassed* s = Find(h))
+        *s = entry;
+    else
+        Subclasses().insert(Where(h), entry);
     previous_ = previous;
     unicode_ = unicode;
 }
@@ -131,8 +149,8 @@ void TControl::Unsubclass(HWND h) {
     // The procedure stays in place until the window goes (WM_NCDESTROY), so
     // that a subclass put on top of ours later keeps a working chain; until
     // then it only passes messages on.
-    auto it = Subclasses().find(h);
-    if (it != Subclasses().end() && it->second.control == this) it->second.control = nullptr;
+    Subclassed* s = Find(h);
+    if (s && s->control == this) s->control = nullptr;
 }
 
 TForm* TControl::Form() {
@@ -217,14 +235,14 @@ LRESULT CallPrevious(WNDPROC previous, bool unicode, HWND hwnd, UINT msg, WPARAM
 }  // namespace
 
 LRESULT TControl::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto& map = Subclasses();
-    auto it = map.find(hwnd);
-    if (it == map.end()) return DefWindowProcA(hwnd, msg, wp, lp);  // not one of ours
-    const Subclassed s = it->second;  // the entry can go while the message runs
+    const Subclassed* found = Find(hwnd);
+    if (!found) return DefWindowProcA(hwnd, msg, wp, lp);  // not one of ours
+    const Subclassed s = *found;  // the entry can go or move while the message runs
     if (msg == WM_NCDESTROY) {
         const LRESULT r = CallPrevious(s.previous, s.unicode, hwnd, msg, wp, lp);
         if (s.control) s.control->Detach();
-        map.erase(hwnd);
+        const auto it = Where(hwnd);
+        if (it != Subclasses().end() && it->hwnd == hwnd) Subclasses().erase(it);
         return r;
     }
     if (!s.control) return CallPrevious(s.previous, s.unicode, hwnd, msg, wp, lp);

@@ -1,6 +1,7 @@
 #include "ui/Timer.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "ui/Handles.h"
 
@@ -8,18 +9,21 @@ namespace {
 
 const char kTimerClass[] = "ZKTimerWindow";
 
-std::unordered_map<uintptr_t, TTimer*>& Timers() {
-    static std::unordered_map<uintptr_t, TTimer*> map;
-    return map;
+// The running timers; a program runs a few.
+std::vector<TTimer*>& Timers() {
+    static std::vector<TTimer*> running;
+    return running;
 }
 
 }  // namespace
 
 void TTimer::Tick(uintptr_t id) {
-    auto it = Timers().find(id);
-    if (it == Timers().end()) return;  // stopped while the tick was queued
-    TTimer* t = it->second;
-    if (t->onTimer) t->onTimer(t);
+    for (TTimer* t : Timers()) {
+        if (t->id_ != id) continue;
+        if (t->onTimer) t->onTimer(t);
+        return;
+    }
+    // Stopped while the tick was queued.
 }
 
 namespace {
@@ -78,12 +82,13 @@ void TTimer::Start() {
     const uintptr_t id = ++next;
     if (!SetTimer(TimerWindow(), id, interval_, nullptr)) return;
     id_ = id;
-    Timers()[id_] = this;
+    Timers().push_back(this);
 }
 
 void TTimer::Stop() {
     if (!id_) return;
     KillTimer(TimerWindow(), id_);
-    Timers().erase(id_);
+    auto& running = Timers();
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
     id_ = 0;
 }
