@@ -2,10 +2,13 @@
 # Shows a ToolBtn.exe at a DPI and keeps what it showed: the probe's listing
 # of its windows (handles left out, so that two runs compare line by line)
 # and a picture of the form.
-#   tools/dpi-shots.sh [--probe PROBE.exe] EXE DPI OUT
+#   tools/dpi-shots.sh [--probe PROBE.exe] [--contrast] EXE DPI OUT
 # writes OUT.dump and OUT.png. EXE and PROBE may be any builds (the probe
 # defaults to this tree's build/win/probe.exe); each DPI gets its own Wine
 # prefix build/wine-shots-DPI with that LogPixels, run on an Xvfb of our own.
+# --contrast: in high contrast, the black scheme tools/high-contrast-black.reg
+# in a prefix of its own (build/wine-shots-DPI-contrast) and
+# TOOLBTN_HIGH_CONTRAST=1.
 # Compare two runs with
 #   diff A.dump B.dump
 #   compare -metric AE A.png B.png diff.png   (prints the differing pixels)
@@ -18,7 +21,12 @@ if [ "${1:-}" = --probe ]; then
   probe=$(realpath "$2")
   shift 2
 fi
-[ $# = 3 ] || { echo "usage: $0 [--probe PROBE.exe] EXE DPI OUT" >&2; exit 2; }
+contrast=0
+if [ "${1:-}" = --contrast ]; then
+  contrast=1
+  shift
+fi
+[ $# = 3 ] || { echo "usage: $0 [--probe PROBE.exe] [--contrast] EXE DPI OUT" >&2; exit 2; }
 exe=$(realpath "$1") dpi=$2 out=$(realpath -m "$3")
 [ -f "$exe" ] && [ -f "$probe" ] || { echo "no $exe or $probe" >&2; exit 2; }
 
@@ -36,7 +44,13 @@ finish() {
 trap finish EXIT
 
 start_display_sized 1920x1080x24 || exit 1
-wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
+if [ $contrast = 1 ]; then
+  wine_prefix_dpi "shots-$dpi-contrast" "$dpi" || exit 1
+  wine_scheme "$ROOT/tools/high-contrast-black.reg" || exit 1
+  export TOOLBTN_HIGH_CONTRAST=1
+else
+  wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
+fi
 start_wineserver
 
 # The pointer off the form, where it lights no button.

@@ -124,6 +124,18 @@ wine_prefix_dpi() {
   echo "$dpi $size" > "$WINEPREFIX/.dpi"
 }
 
+# wine_scheme FILE: the colours of the registry file FILE (a scheme under
+# HKCU\Control Panel\Colors, such as tools/high-contrast-black.reg) in the
+# current prefix, imported once; programs started from then on take them.
+wine_scheme() {
+  local file
+  file=$(realpath "$1") || return 1
+  [ "$(cat "$WINEPREFIX/.scheme" 2>/dev/null)" = "$file" ] && return 0
+  timeout 60 wine regedit "$file" >/dev/null 2>&1 || return 1
+  timeout 30 wineserver -w || true
+  echo "$file" > "$WINEPREFIX/.scheme"
+}
+
 # wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
 # Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on
 # an Xvfb and with a Wine server of its own (the shared screen is too small

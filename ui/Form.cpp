@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/Contrast.h"
 #include "ui/Dpi.h"
 
 namespace {
@@ -110,6 +111,10 @@ bool TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_CLOSE: return OnClose();
     case WM_ACTIVATE: return OnActivate(LOWORD(wp)) || TControl::HandleMessage(msg, wp, lp, result);
+    case WM_SYSCOLORCHANGE: ColorsChanged(); return TControl::HandleMessage(msg, wp, lp, result);
+    case WM_SETTINGCHANGE:
+        if (wp == SPI_SETHIGHCONTRAST) ColorsChanged();
+        return TControl::HandleMessage(msg, wp, lp, result);
     case WM_DPICHANGED:
         ChangeDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
         result = 0;
@@ -183,6 +188,18 @@ void TForm::ChangeDpi(int dpi, const RECT* suggested) {
         SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
+}
+
+void TForm::ColorsChanged() {
+    RefreshHighContrast();
+    // A toolbar keeps the system's colours it read; a handler may remove
+    // members meanwhile.
+    const std::vector<TControl*> members = members_;
+    for (TControl* c : members)
+        if (std::find(members_.begin(), members_.end(), c) != members_.end())
+            SendMessageA(c->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    // Invalidated, not painted: the two messages of one switch paint once.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm::OnActivate(WORD state) {

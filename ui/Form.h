@@ -38,6 +38,12 @@ public:
     // form takes `suggested` (screen coordinates; null keeps its place).
     void ChangeDpi(int dpi, const RECT* suggested);
 
+    // What the system's WM_SYSCOLORCHANGE, and its WM_SETTINGCHANGE for high
+    // contrast, do: the setting is asked again, the common controls among
+    // the members hear of the new colours, and the whole form is repainted
+    // once, at the next paint.
+    void ColorsChanged();
+
     // The button that Enter presses; null for none.
     void SetDefaultButton(TControl* button);
     TControl* DefaultButton() const { return defaultButton_; }
