@@ -141,7 +141,8 @@ wine_scheme() {
 # an Xvfb and with a Wine server of its own (the shared screen is too small
 # for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT.
 # The program finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest
-# report goes to $RESULTS_DIR/NAME.xml.
+# report goes to $RESULTS_DIR/NAME.xml. With WINE_SCHEME set, the prefix
+# also takes the colours of that registry file (wine_scheme).
 wine_dpi_run() {
   local name=$1 dpi=$2 rc
   shift 2
@@ -150,6 +151,9 @@ wine_dpi_run() {
     trap 'exit 143' TERM INT
     start_display_sized 1920x1080x24 || exit 1
     wine_prefix_dpi "$name" "$dpi" || { echo "could not set up the prefix $name" >&2; exit 1; }
+    if [ -n "${WINE_SCHEME:-}" ]; then
+      wine_scheme "$WINE_SCHEME" || { echo "could not give the prefix $name its colours" >&2; exit 1; }
+    fi
     start_wineserver
     export TOOLBTN_DPI=$dpi
     local report=""

@@ -1,5 +1,8 @@
 #include "ui/Contrast.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ui/Control.h"
 
 namespace {
@@ -29,6 +32,17 @@ void RefreshHighContrast() { g_on = Ask() ? 1 : 0; }
 void AnswerHighContrast(THighContrastAnswer answer) {
     g_answer = answer;
     g_on = Ask() ? 1 : 0;
+}
+
+bool TContrastLook::operator==(const TContrastLook& o) const {
+    return on == o.on && std::equal(std::begin(colors), std::end(colors), std::begin(o.colors));
+}
+
+TContrastLook CurrentLook() {
+    TContrastLook l;
+    l.on = HighContrast();
+    for (int i = 0; i < int(std::size(l.colors)); ++i) l.colors[i] = GetSysColor(i);
+    return l;
 }
 
 uint32_t ContrastColor(uint32_t own, int systemIndex) {

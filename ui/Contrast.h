@@ -26,6 +26,15 @@ enum class THighContrastAnswer : uint8_t {
 // the windows hear of it from the WM_SETTINGCHANGE the test then sends.
 void AnswerHighContrast(THighContrastAnswer answer);
 
+// What the drawing depends on: the answer and every system colour. A form
+// repaints when a message finds them changed since the last one.
+struct TContrastLook {
+    bool on = false;
+    uint32_t colors[31] = {};  // by COLOR_ index, to COLOR_MENUBAR
+    bool operator==(const TContrastLook& o) const;
+};
+TContrastLook CurrentLook();
+
 // The colour to draw with: own, or while high contrast is on the system
 // colour `systemIndex` (a COLOR_ index), both as colour values.
 uint32_t ContrastColor(uint32_t own, int systemIndex);

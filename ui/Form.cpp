@@ -192,6 +192,9 @@ void TForm::ChangeDpi(int dpi, const RECT* suggested) {
 
 void TForm::ColorsChanged() {
     RefreshHighContrast();
+    const TContrastLook look = CurrentLook();
+    if (look_ && *look_ == look) return;
+    look_ = look;
     // A toolbar keeps the system's colours it read; a handler may remove
     // members meanwhile.
     const std::vector<TControl*> members = members_;
