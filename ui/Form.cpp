@@ -201,8 +201,8 @@ void TForm::ColorsChanged() {
     for (TControl* c : members)
         if (std::find(members_.begin(), members_.end(), c) != members_.end())
             SendMessageA(c->Handle(), WM_SYSCOLORCHANGE, 0, 0);
-    // Invalidated, not painted: the two messages of one switch paint once.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // Invalidated, not painted: what else the switch brings paints with it.
+    if (HWND h = Handle()) RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm::OnActivate(WORD state) {
