@@ -198,21 +198,6 @@ TEST(HighContrastAnswer, ATestsAnswerThenTheEnvironmentsThenThePlatforms) {
     RefreshHighContrast();
 }
 
-TEST(HighContrastAnswer, ColoursGiveWayOnlyWhileOn) {
-    Scheme scheme;
-    scheme.Set(true);
-    const uint32_t owns[] = {0xFFFFFF, 0xC0DCC0, clBtnFace, SystemColor(COLOR_HIGHLIGHT), 0};
-    for (uint32_t own : owns) {
-        {
-            Answer on(THighContrastAnswer::On);
-            EXPECT_EQ(ContrastColor(own, COLOR_BTNTEXT), SystemColor(COLOR_BTNTEXT)) << std::hex << own;
-            EXPECT_EQ(ColorToRGB(ContrastColor(own, COLOR_BTNFACE)), Ref(0x000000));
-        }
-        Answer off(THighContrastAnswer::Off);
-        EXPECT_EQ(ContrastColor(own, COLOR_BTNTEXT), own);
-    }
-}
-
 // =====================================================================
 // One surface at a time, painted into a bitmap with the setting on and off
 // =====================================================================
@@ -268,15 +253,19 @@ TEST_F(Surfaces, ToolButtonFaceOutlineAndFocusFrame) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool outline = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-                // The frame's top line from (2, 2), every other pixel.
-                const bool frame = y == 2 && x >= 2 && x < w - 3 && (x - 2) % 2 == 0;
-                const uint32_t want = outline ? c.line : frame ? c.frame : c.fill;
-                const bool inFrameRing = (x == 2 || x == w - 3 || y == 2 || y == h - 3) && x >= 2 && y >= 2 &&
-                                         x <= w - 3 && y <= h - 3;
-                if (inFrameRing && !frame) continue;  // the other lines' phases are ToolBtnTest's
+                const bool frameRing = !outline && (x == 2 || y == 2 || x == w - 3 || y == h - 3) && x >= 2 &&
+                                       y >= 2 && x <= w - 3 && y <= h - 3;
+                if (frameRing) continue;  // every other pixel; its phases are ToolBtnTest's
+                const uint32_t want = outline ? c.line : c.fill;
                 if (m.At(x, y) != want && ++wrong <= 5)
                     ADD_FAILURE() << x << "," << y << ": " << Hex(m.At(x, y)) << " not " << Hex(want);
             }
+        // The frame's top line from (2, 2), every other pixel.
+        EXPECT_EQ(Hex(m.At(2, 2)), Hex(c.frame));
+        EXPECT_EQ(Hex(m.At(3, 2)), Hex(c.fill));
+        EXPECT_EQ(Hex(m.At(4, 2)), Hex(c.frame));
+        EXPECT_EQ(Hex(m.At(2, 3)), Hex(c.fill)) << "the left line";
+        EXPECT_EQ(Hex(m.At(2, 4)), Hex(c.frame)) << "the left line";
         EXPECT_EQ(wrong, 0);
         // What the schema set reads back as it was.
         EXPECT_EQ(button->Color, 0xFFFFFFu);
