@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "ui/Canvas.h"
+#include "ui/Contrast.h"
 #include "ui/Form.h"
 #include "ui/Dpi.h"
 #include "ui/FontFit.h"
@@ -456,9 +457,9 @@ HRESULT TZKToolBtn::AccessAction(TControl*) {
 void TZKToolBtn::PaintBackground(TControl*, HDC dc) {
     TCanvas canvas(dc);
     const TRect r = Control->ClientRect();
-    canvas.SetBrushColor(Color);
+    canvas.SetBrushColor(ContrastColor(Color, COLOR_BTNFACE));
     canvas.FillRect(r);
-    canvas.SetPenColor(kFrameColour);
+    canvas.SetPenColor(ContrastColor(kFrameColour, COLOR_BTNTEXT));
     canvas.Rectangle(r);
 }
 
@@ -468,5 +469,5 @@ void TZKToolBtn::Paint(TControl*, HDC dc) {
     TCanvas canvas(dc);
     const TRect r = Control->ClientRect();
     const int in = Px(2), out = Px(3);
-    DrawDottedFrame(canvas, {r.left + in, r.top + in, r.right - out, r.bottom - out}, 0);
+    DrawDottedFrame(canvas, {r.left + in, r.top + in, r.right - out, r.bottom - out}, ContrastColor(0, COLOR_BTNTEXT));
 }

@@ -1,11 +1,16 @@
 #include "runtime/zkWinGDIPSplitter.h"
 
+#include "ui/Contrast.h"
 #include "ui/Dpi.h"
 #include "ui/Gdiplus.h"
 
 namespace {
 constexpr uint8_t kOpaque = 255;
-}
+
+// A field's colour as the bar draws it: its own RGB, or with high contrast
+// the system colour, resolved.
+uint32_t BarColor(uint32_t own, int systemIndex) { return HighContrast() ? GetSysColor(systemIndex) : own; }
+}  // namespace
 
 void TZKGDIPSplitter::Setup() {
     if (!SplitParent) return;
@@ -51,7 +56,8 @@ void TZKGDIPSplitter::PaintSplitter(TControl*, HDC dc) {
     const TRect r = SplitControl->ClientRect();
     TGdipGraphics g(dc);
     const TBarGradient grad =
-        BarGradient(SplitAlign, ColorToARGB(CenterColor, kOpaque), ColorToARGB(EdgeColor, kOpaque));
+        BarGradient(SplitAlign, ColorToARGB(BarColor(CenterColor, COLOR_BTNFACE), kOpaque),
+                    ColorToARGB(BarColor(EdgeColor, COLOR_BTNSHADOW), kOpaque));
     if (!grad.draw) return;
     const TGdipRect rect{r.left, r.top, r.Width(), r.Height()};
     const TGdipBrush brush = TGdipBrush::LinearGradient(rect, grad.colors[1], grad.colors[0],
@@ -75,7 +81,7 @@ void TZKGDIPSplitter::SplitterResized(TControl*) {
 void TZKGDIPSplitter::PaintLine(TGdipGraphics& g, const TRect& client) {
     g.SetAntiAlias();
     const TGripLine l = GripLine(SplitAlign, client.Width(), client.Height());
-    const TGdipPen pen(ColorToARGB(GripColor, kOpaque), l.width);
+    const TGdipPen pen(ColorToARGB(BarColor(GripColor, COLOR_BTNTEXT), kOpaque), l.width);
     g.DrawLine(pen, l.x0, l.y0, l.x1, l.y1);
     GripLength = l.length;
 }
@@ -86,6 +92,8 @@ void TZKGDIPSplitter::PaintDots(TGdipGraphics& g, const TRect& client) {
         DotCount = DotCountFor(GripLength, IsVerticalBar(SplitAlign) ? w : h, DotFactor);
     g.SetAntiAlias();
     const TGdipBrush brush =
-        TGdipBrush::Solid(ColorToARGB(GripStyle == gripDots ? GripColor : CenterColor, kOpaque));
+        TGdipBrush::Solid(ColorToARGB(GripStyle == gripDots ? BarColor(GripColor, COLOR_BTNTEXT)
+                                                            : BarColor(CenterColor, COLOR_BTNFACE),
+                                      kOpaque));
     for (const TDot& d : GripDots(SplitAlign, w, h, DotCount)) g.FillEllipse(brush, d.x, d.y, d.d, d.d);
 }

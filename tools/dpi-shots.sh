@@ -2,7 +2,7 @@
 # Shows a ToolBtn.exe at a DPI and keeps what it showed: the probe's listing
 # of its windows (handles left out, so that two runs compare line by line)
 # and a picture of the form.
-#   tools/dpi-shots.sh [--probe PROBE.exe] [--scaled-from BASE.dump] EXE DPI OUT
+#   tools/dpi-shots.sh [--probe PROBE.exe] [--scaled-from BASE.dump] [--contrast] EXE DPI OUT
 # writes OUT.dump and OUT.png. EXE and PROBE may be any builds (the probe
 # defaults to this tree's build/win/probe.exe); each DPI gets its own Wine
 # prefix build/wine-shots-DPI with that LogPixels, run on an Xvfb of our own.
@@ -11,6 +11,9 @@
 # scaled, and says which are more than 1 px off (the panel and its splitter
 # by their width: their height is the client area's, which the frame
 # leaves; a tool button's toolbar, inside it, is measured by its button).
+# --contrast: in high contrast, the black scheme tools/high-contrast-black.reg
+# in a prefix of its own (build/wine-shots-DPI-contrast) and
+# TOOLBTN_HIGH_CONTRAST=1.
 # Compare two runs with
 #   diff A.dump B.dump
 #   compare -metric AE A.png B.png diff.png   (prints the differing pixels)
@@ -18,13 +21,15 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/tools/wine-env.sh"
 
-usage="usage: $0 [--probe PROBE.exe] [--scaled-from BASE.dump] EXE DPI OUT"
+usage="usage: $0 [--probe PROBE.exe] [--scaled-from BASE.dump] [--contrast] EXE DPI OUT"
 probe="$ROOT/build/win/probe.exe"
 base=""
+contrast=0
 while [ $# -gt 3 ]; do
   case "$1" in
     --probe) probe=$(realpath "$2"); shift 2 ;;
     --scaled-from) base=$(realpath "$2"); shift 2 ;;
+    --contrast) contrast=1; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -47,7 +52,13 @@ finish() {
 trap finish EXIT
 
 start_display_sized 1920x1080x24 || exit 1
-wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
+if [ $contrast = 1 ]; then
+  wine_prefix_dpi "shots-$dpi-contrast" "$dpi" || exit 1
+  wine_scheme "$ROOT/tools/high-contrast-black.reg" || exit 1
+  export TOOLBTN_HIGH_CONTRAST=1
+else
+  wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
+fi
 start_wineserver
 
 # The pointer off the form, where it lights no button.

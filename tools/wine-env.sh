@@ -124,12 +124,25 @@ wine_prefix_dpi() {
   echo "$dpi $size" > "$WINEPREFIX/.dpi"
 }
 
+# wine_scheme FILE: the colours of the registry file FILE (a scheme under
+# HKCU\Control Panel\Colors, such as tools/high-contrast-black.reg) in the
+# current prefix, imported once; programs started from then on take them.
+wine_scheme() {
+  local file
+  file=$(realpath "$1") || return 1
+  [ "$(cat "$WINEPREFIX/.scheme" 2>/dev/null)" = "$file" ] && return 0
+  timeout 60 wine regedit "$file" >/dev/null 2>&1 || return 1
+  timeout 30 wineserver -w || true
+  echo "$file" > "$WINEPREFIX/.scheme"
+}
+
 # wine_dpi_run NAME DPI PROGRAM [ARGS...]: runs one test program of the
 # Windows build in the prefix build/wine-NAME at DPI (NAME: the test's), on
 # an Xvfb and with a Wine server of its own (the shared screen is too small
 # for the form at 200%), as tools/wine-run.sh does, limited by WINE_TIMEOUT.
 # The program finds the DPI it was asked for in TOOLBTN_DPI; its GoogleTest
-# report goes to $RESULTS_DIR/NAME.xml.
+# report goes to $RESULTS_DIR/NAME.xml. With WINE_SCHEME set, the prefix
+# also takes the colours of that registry file (wine_scheme).
 wine_dpi_run() {
   local name=$1 dpi=$2 rc
   shift 2
@@ -138,6 +151,9 @@ wine_dpi_run() {
     trap 'exit 143' TERM INT
     start_display_sized 1920x1080x24 || exit 1
     wine_prefix_dpi "$name" "$dpi" || { echo "could not set up the prefix $name" >&2; exit 1; }
+    if [ -n "${WINE_SCHEME:-}" ]; then
+      wine_scheme "$WINE_SCHEME" || { echo "could not give the prefix $name its colours" >&2; exit 1; }
+    fi
     start_wineserver
     export TOOLBTN_DPI=$dpi
     local report=""

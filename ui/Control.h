@@ -10,6 +10,7 @@
 
 #include "base/Method.h"
 #include "ui/Accessible.h"
+#include "ui/Contrast.h"
 #include "ui/Handles.h"
 #include "ui/Hold.h"
 #include "ui/Layout.h"
@@ -172,7 +173,7 @@ public:
     void SetFont(const TFontSpec& spec);
     void CopyFont(const TControl& from);
     HFONT FontHandle() const;
-    COLORREF TextColor() const { return ColorToRGB(font_.color); }
+    COLORREF TextColor() const { return ColorToRGB(ContrastColor(font_.color, COLOR_BTNTEXT)); }
 
     // ---- state ----
     std::string Text() const;

@@ -159,7 +159,11 @@ void TControl::FillBackground(HDC dc) {
 }
 
 HBRUSH TControl::Brush() {
-    if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
+    // A system colour's brush is the system's: it follows a new scheme.
+    const uint32_t color = ContrastColor(color_, COLOR_BTNFACE);
+    if (color & 0x80000000u)
+        if (HBRUSH b = GetSysColorBrush(static_cast<int>(color & 0xFF))) return b;
+    if (!brush_) brush_.Reset(CreateSolidBrush(ColorToRGB(color)));
     return brush_.Get();
 }
 
@@ -171,7 +175,7 @@ bool TControl::OnCtlColor(HDC dc, LRESULT& result) {
         return true;
     }
     const HBRUSH brush = Brush();
-    SetBkColor(dc, ColorToRGB(color_));
+    SetBkColor(dc, ColorToRGB(ContrastColor(color_, COLOR_BTNFACE)));
     result = reinterpret_cast<LRESULT>(brush);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/Application.h"
+#include "ui/Contrast.h"
 #include "ui/Dpi.h"
 
 namespace {
@@ -112,6 +113,10 @@ bool TForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
     case WM_CLOSE: return OnClose();
     case WM_ACTIVATE: return OnActivate(LOWORD(wp)) || TControl::HandleMessage(msg, wp, lp, result);
+    case WM_SYSCOLORCHANGE: ColorsChanged(); return TControl::HandleMessage(msg, wp, lp, result);
+    case WM_SETTINGCHANGE:
+        if (wp == SPI_SETHIGHCONTRAST) ColorsChanged();
+        return TControl::HandleMessage(msg, wp, lp, result);
     case WM_DPICHANGED:
         ChangeDpi(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
         result = 0;
@@ -162,6 +167,21 @@ void TForm::ChangeDpi(int dpi, const RECT* suggested) {
         SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
+}
+
+void TForm::ColorsChanged() {
+    RefreshHighContrast();
+    const TContrastLook look = CurrentLook();
+    if (look_ && *look_ == look) return;
+    look_ = look;
+    // A toolbar keeps the system's colours it read; a handler may remove
+    // members meanwhile.
+    const std::vector<TControl*> members = members_;
+    for (TControl* c : members)
+        if (std::find(members_.begin(), members_.end(), c) != members_.end())
+            SendMessageA(c->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    // Invalidated, not painted: what else the switch brings paints with it.
+    if (HWND h = Handle()) RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm::OnActivate(WORD state) {

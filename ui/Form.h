@@ -2,6 +2,7 @@
 // Tab navigation among its controls and modal runs.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "ui/Control.h"
@@ -38,6 +39,13 @@ public:
     // form takes `suggested` (screen coordinates; null keeps its place).
     void ChangeDpi(int dpi, const RECT* suggested);
 
+    // What the system's WM_SYSCOLORCHANGE, and its WM_SETTINGCHANGE for high
+    // contrast, do: the setting is asked again and, when it or a system
+    // colour changed since the last of them, the common controls among the
+    // members hear of the new colours and the whole form is repainted, once
+    // for the two messages of one switch.
+    void ColorsChanged();
+
     // The button that Enter presses; null for none.
     void SetDefaultButton(TControl* button);
     TControl* DefaultButton() const { return defaultButton_; }
@@ -61,4 +69,5 @@ private:
     IconHandle icon_;                 // the caption's icon, ours to destroy
     TControl* defaultButton_ = nullptr;  // pressed by Enter; null for none
     int dpi_ = 96;                    // what FormDpi answers
+    std::optional<TContrastLook> look_;  // what the last ColorsChanged repainted for
 };

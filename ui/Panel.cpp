@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/Canvas.h"
+#include "ui/Contrast.h"
 
 namespace {
 
@@ -142,12 +143,18 @@ void TPanel::Release(LPARAM lp) {
 }
 
 void TPanel::PaintTo(HDC dc) {
-    look_.rgb = ColorToRGB(Color());
+    const uint32_t face = ContrastColor(Color(), COLOR_BTNFACE);
+    look_.rgb = ColorToRGB(face);
+    look_.givenShades = HighContrast();
+    if (look_.givenShades) {
+        look_.light = GetSysColor(COLOR_BTNHIGHLIGHT);
+        look_.dark = GetSysColor(COLOR_BTNSHADOW);
+    }
     const TPanelPaint plan = PlanPanelPaint(ClientRect(), look_);
     PaintFrames(dc, plan);
     if (!transparent) {
         TCanvas canvas(dc);
-        canvas.SetBrushColor(Color());
+        canvas.SetBrushColor(face);
         canvas.FillRect(plan.inside);
     }
     PaintCaption(dc, plan.inside);

@@ -25,7 +25,8 @@ void AddFrames(std::vector<TPanelFrame>& out, TRect& r, int count, uint32_t topL
 
 void AddBevel(std::vector<TPanelFrame>& out, TRect& r, uint8_t kind, const TPanelLook& look) {
     if (kind == bvNone) return;
-    const uint32_t dark = DarkShade(look.rgb), light = LightShade(look.rgb);
+    const uint32_t dark = look.givenShades ? look.dark : DarkShade(look.rgb),
+                   light = look.givenShades ? look.light : LightShade(look.rgb);
     if (kind == bvLowered)
         AddFrames(out, r, Low16(look.bevelWidth), dark, light);
     else

@@ -29,6 +29,9 @@ struct TPanelLook {
     uint8_t bevelOuter = bvNone, bevelInner = bvNone;
     int bevelWidth = 0, borderWidth = 0;  // only the low 16 bits count
     uint32_t rgb = 0;                     // the panel's colour
+    // Set: the bevels take these shades (high contrast's), not rgb's.
+    bool givenShades = false;
+    uint32_t light = 0, dark = 0;
 };
 
 // What the panel paints inside client, in painting order: the outer bevel's

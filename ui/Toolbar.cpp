@@ -1,5 +1,9 @@
 #include "ui/Toolbar.h"
 
+#include <algorithm>
+
+#include "ui/Contrast.h"
+#include "ui/ContrastRules.h"
 #include "ui/ToolbarText.h"
 
 namespace {
@@ -29,6 +33,56 @@ static_assert(kBtnsCheck == BTNS_CHECK && kBtnsGroup == BTNS_GROUP && kBtnsDropD
                   kBtnsAutoSize == BTNS_AUTOSIZE,
               "button style bits");
 static_assert(kStateChecked == TBSTATE_CHECKED && kStateEnabled == TBSTATE_ENABLED, "button state bits");
+
+// The parts of a toolbar button's state that high contrast lights.
+bool Lit(UINT state) {
+    return (state & (CDIS_HOT | CDIS_SELECTED | CDIS_CHECKED)) && !(state & CDIS_DISABLED);
+}
+
+// A picture of w x h pixels to draw into off the screen, and read.
+class TPicture {
+public:
+    TPicture(HDC like, int w, int h) : w_(w), h_(h) {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_.Reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<uint32_t*>(bits);
+        if (bitmap_) dc_.Reset(CreateCompatibleDC(like));
+        if (dc_) old_ = SelectObject(dc_.Get(), bitmap_.Get());
+    }
+    ~TPicture() {
+        if (old_) SelectObject(dc_.Get(), old_);
+    }
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    HDC Dc() const { return old_ ? dc_.Get() : nullptr; }
+    // 0xRRGGBB each, as a 32-bit picture holds them.
+    TPixels Read() const {
+        GdiFlush();
+        TPixels p{w_, h_, {}};
+        for (int i = 0; i < w_ * h_; ++i) p.pixels.push_back(bits_[i] & 0xFFFFFF);
+        return p;
+    }
+    void Write(const TPixels& p) {
+        GdiFlush();
+        if (p.width == w_ && p.height == h_) std::copy(p.pixels.begin(), p.pixels.end(), bits_);
+    }
+
+private:
+    int w_, h_;
+    BitmapHandle bitmap_;
+    uint32_t* bits_ = nullptr;
+    MemoryDcHandle dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+// A colour as a 32-bit picture holds it.
+uint32_t PictureColor(int systemIndex) {
+    const COLORREF c = GetSysColor(systemIndex);
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
 
 }  // namespace
 
@@ -175,6 +229,10 @@ bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     if (msg != WM_NOTIFY) return TControl::HandleReflected(msg, wp, lp, result);
     const NMHDR* nm = reinterpret_cast<const NMHDR*>(lp);
     switch (nm->code) {
+    case NM_CUSTOMDRAW:
+        if (!HighContrast()) return false;
+        result = ContrastDraw(*reinterpret_cast<NMTBCUSTOMDRAW*>(lp));
+        return true;
     case TBN_DROPDOWN: {
         const NMTOOLBARA* tb = reinterpret_cast<const NMTOOLBARA*>(lp);
         int index = IndexOf(tb->iItem);
@@ -197,4 +255,96 @@ bool TToolbar::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
     }
     return false;
+}
+
+// ---- high contrast ----
+// The button in the system's colours, lit while hot, pressed or checked;
+// with the setting off the toolbar draws as it always does. What custom
+// draw cannot ask of the toolbar (it draws a disabled caption etched in the
+// 3-D colours, and its drop-down arrow in the button text's colour) is
+// painted over once it has drawn.
+
+LRESULT TToolbar::ContrastDraw(NMTBCUSTOMDRAW& cd) {
+    if (cd.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    const UINT state = cd.nmcd.uItemState;
+    const int index = IndexOf(static_cast<int>(cd.nmcd.dwItemSpec));
+    if (cd.nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+        if (!probeText_ && (state & CDIS_DISABLED)) RepaintDisabledCaption(cd);
+        if (!probeText_ && Lit(state)) RepaintLitArrow(cd, index);
+        return CDRF_DODEFAULT;
+    }
+    if (cd.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    if (probeText_) {
+        // Drawn unseen to find the caption: enabled, so that the toolbar
+        // takes the colour asked for.
+        cd.nmcd.uItemState &= ~CDIS_DISABLED;
+        cd.clrText = *probeText_;
+        return TBCDRF_USECDCOLORS;
+    }
+    const bool lit = Lit(state);
+    const int face = lit ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
+    cd.clrText = GetSysColor(state & CDIS_DISABLED ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    cd.clrTextHighlight = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    cd.clrBtnFace = cd.clrBtnHighlight = cd.clrHighlightHotTrack = GetSysColor(face);
+    LRESULT flags = TBCDRF_USECDCOLORS;
+    if (lit) {
+        FillRect(cd.nmcd.hdc, &cd.nmcd.rc, GetSysColorBrush(face));
+        flags |= TBCDRF_HILITEHOTTRACK | TBCDRF_NOBACKGROUND;
+    }
+    if ((state & CDIS_DISABLED) || (lit && HasArrowPart(index))) flags |= CDRF_NOTIFYPOSTPAINT;
+    return flags;
+}
+
+bool TToolbar::HasArrowPart(int index) const {
+    TBBUTTON b{};
+    if (!SendMessageA(Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b))) return false;
+    const LRESULT ex = SendMessageA(Handle(), TB_GETEXTENDEDSTYLE, 0, 0);
+    return (b.fsStyle & BTNS_DROPDOWN) && !(b.fsStyle & BTNS_WHOLEDROPDOWN) && (ex & TBSTYLE_EX_DRAWDDARROWS);
+}
+
+void TToolbar::RepaintDisabledCaption(const NMTBCUSTOMDRAW& cd) {
+    const RECT& rc = cd.nmcd.rc;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return;
+    // The bar drawn twice into pictures of the button's size, the caption
+    // black, then white.
+    auto probe = [&](COLORREF text) {
+        TPicture p(cd.nmcd.hdc, w, h);
+        if (!p.Dc()) return TPixels{};
+        SetWindowOrgEx(p.Dc(), rc.left, rc.top, nullptr);
+        probeText_ = text;
+        SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(p.Dc()), PRF_CLIENT);
+        probeText_.reset();
+        return p.Read();
+    };
+    const TPixels black = probe(RGB(0, 0, 0)), white = probe(RGB(255, 255, 255));
+    // A disabled button is never lit: the face beneath it is the button face.
+    const TRecoloured r =
+        RecolourCaption(black, white, PictureColor(COLOR_BTNFACE), PictureColor(COLOR_GRAYTEXT));
+    if (r.picture.pixels.empty()) return;
+    TPicture out(cd.nmcd.hdc, r.picture.width, r.picture.height);
+    if (!out.Dc()) return;
+    out.Write(r.picture);
+    BitBlt(cd.nmcd.hdc, rc.left + r.area.left, rc.top + r.area.top, r.picture.width, r.picture.height, out.Dc(), 0,
+           0, SRCCOPY);
+}
+
+void TToolbar::RepaintLitArrow(const NMTBCUSTOMDRAW& cd, int index) {
+    if (!HasArrowPart(index)) return;
+    RECT part{};
+    if (!SendMessageA(Handle(), TB_GETITEMDROPDOWNRECT, index, reinterpret_cast<LPARAM>(&part))) {
+        // A toolbar that does not tell (Wine's) keeps it at a fixed width
+        // at the right end of the button.
+        constexpr int kArrowPart = 11;
+        part = cd.nmcd.rc;
+        part.left = part.right - kArrowPart;
+    }
+    // Inside its edges, the lit face with the arrow in the lit text colour.
+    RECT inside{part.left + 1, part.top + 1, part.right - 1, part.bottom - 1};
+    if (inside.right <= inside.left || inside.bottom <= inside.top) return;
+    FillRect(cd.nmcd.hdc, &inside, GetSysColorBrush(COLOR_HIGHLIGHT));
+    for (const TRect& row : ArrowRows({part.left, part.top, part.right, part.bottom})) {
+        RECT r{row.left, row.top, row.right, row.bottom};
+        FillRect(cd.nmcd.hdc, &r, GetSysColorBrush(COLOR_HIGHLIGHTTEXT));
+    }
 }

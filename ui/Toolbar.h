@@ -59,5 +59,11 @@ private:
     void AddButton(const std::string& text, int imageIndex);
     int IndexOf(int command) const;
     const std::string* TooltipOf(int command) const;  // null: not one of ours
+    LRESULT ContrastDraw(NMTBCUSTOMDRAW& cd);
+    bool HasArrowPart(int index) const;
+    void RepaintDisabledCaption(const NMTBCUSTOMDRAW& cd);
+    void RepaintLitArrow(const NMTBCUSTOMDRAW& cd, int index);
     std::vector<std::string> tooltips_;  // by button index
+    // While set, the bar is drawn unseen with its captions in this colour.
+    std::optional<COLORREF> probeText_;
 };

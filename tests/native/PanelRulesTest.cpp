@@ -54,6 +54,30 @@ TEST(PanelPaint, FramesFromTheEdgeInwardsThenTheInside) {
     EXPECT_EQ(p.inside, (TRect{5, 5, 15, 5}));
 }
 
+// High contrast gives the bevels their shades; the border keeps the panel's
+// colour, and each bevel kind still decides which shade goes top-left.
+TEST(PanelPaint, GivenShadesReplaceTheColoursOwn) {
+    const uint32_t face = 0x000000, light = 0xC0C0C0, dark = 0x808080;
+    TPanelLook look;
+    look.rgb = face;
+    look.givenShades = true;
+    look.light = light;
+    look.dark = dark;
+    look.bevelOuter = bvLowered;
+    look.borderWidth = 1;
+    look.bevelInner = bvRaised;
+    look.bevelWidth = 1;
+    const std::vector<TPanelFrame> want = {
+        {{0, 0, 20, 10}, dark, light},
+        {{1, 1, 19, 9}, face, face},
+        {{2, 2, 18, 8}, light, dark},
+    };
+    EXPECT_EQ(PlanPanelPaint({0, 0, 20, 10}, look).frames, want);
+    // Unset, the same light and dark are only fields: the colour's shades rule.
+    look.givenShades = false;
+    EXPECT_EQ(PlanPanelPaint({0, 0, 20, 10}, look).frames[0], (TPanelFrame{{0, 0, 20, 10}, DarkShade(face), LightShade(face)}));
+}
+
 TEST(PanelPaint, BevelKindsAndWidths) {
     const uint32_t c = 0xC0C0C0, dark = DarkShade(c), light = LightShade(c);
     struct Case {
