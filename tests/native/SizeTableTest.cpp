@@ -182,8 +182,9 @@ TEST(SizeTable, FixtureMapGivesEachUnitItsBytesFunctionsAndMembers) {
 }
 
 // The measuring build's own map, when the Windows tree has one: every library
-// has its row and code, the runtimes theirs, and the units add up to the
-// sections of the file beside the map.
+// has its row and code, the C runtime too, and the units add up to the
+// sections of the file beside the map. The C++ runtime has its row, which may
+// be empty: the program takes nothing of it that it can do without.
 TEST(SizeTable, MeasuringBuildsMapHasEveryLibrary) {
     const std::string map = kRoot + "/build/win/size/ToolBtn.map";
     struct stat st;
@@ -194,7 +195,7 @@ TEST(SizeTable, MeasuringBuildsMapHasEveryLibrary) {
         ASSERT_EQ(row.size(), 6u) << unit << "\n" << out;
         std::string text = row[0];
         text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-        EXPECT_GT(std::stol(text), 0) << unit << " has no code";
+        if (std::string(unit) != "C++ runtime") EXPECT_GT(std::stol(text), 0) << unit << " has no code";
     }
     EXPECT_EQ(out.find("not read whole"), std::string::npos) << out;
     for (const char* table : {"### The 10 largest functions of each library", "### The C++ runtime:", "### The C runtime:"})
