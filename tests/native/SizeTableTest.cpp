@@ -195,7 +195,9 @@ TEST(SizeTable, MeasuringBuildsMapHasEveryLibrary) {
         ASSERT_EQ(row.size(), 6u) << unit << "\n" << out;
         std::string text = row[0];
         text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-        if (std::string(unit) != "C++ runtime") EXPECT_GT(std::stol(text), 0) << unit << " has no code";
+        if (std::string(unit) != "C++ runtime") {
+            EXPECT_GT(std::stol(text), 0) << unit << " has no code";
+        }
     }
     EXPECT_EQ(out.find("not read whole"), std::string::npos) << out;
     for (const char* table : {"### The 10 largest functions of each library", "### The C++ runtime:", "### The C runtime:"})
