@@ -53,10 +53,11 @@ add_custom_target(icons DEPENDS ${ICON_FILES})
 
 # For the tests: every icon's 16 and 24 px images drawn the same way, once
 # all as bitmaps with their mask (SMALLBMPn) and once all as PNG (SMALLPNGn),
-# in a resource script of their own.
+# beside the program's resources. One script for both: the resource compiler
+# numbers the images of each script from 1.
 set(ICON_REFERENCES_RC ${ICON_DIR}/references.rc)
 set(ICON_REFERENCE_FILES)
-set(rc "// Written by cmake/windows.cmake: the icons' 16 and 24 px images in both forms.\n")
+set(rc "// Written by cmake/windows.cmake: the program's resources, and the icons' 16 and 24 px images in both forms.\n#include \"ToolBtn.rc\"\n")
 foreach(i RANGE 0 12)
   set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
   foreach(form bitmap png)
@@ -88,12 +89,14 @@ function(toolbtn_resources target)
   add_dependencies(${target} icons)
 endfunction()
 
-# toolbtn_icon_references(TARGET): the tests' references above in TARGET,
-# besides the program's resources.
+# toolbtn_icon_references(TARGET): the program's resources and the tests'
+# references above in TARGET, in place of toolbtn_resources.
 function(toolbtn_icon_references target)
-  set_source_files_properties(${ICON_REFERENCES_RC} PROPERTIES OBJECT_DEPENDS "${ICON_REFERENCE_FILES}")
+  set_source_files_properties(${ICON_REFERENCES_RC} PROPERTIES OBJECT_DEPENDS
+    "${ICON_FILES};${ICON_REFERENCE_FILES};${RC_FILE};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
   target_sources(${target} PRIVATE ${ICON_REFERENCES_RC})
-  add_dependencies(${target} icon_references)
+  target_include_directories(${target} PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
+  add_dependencies(${target} icons icon_references)
 endfunction()
 
 # The program's libraries and ToolBtn itself: no exceptions and no unwind
