@@ -7,55 +7,74 @@ add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -Wl,--gc-sections)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
-# The icons are drawn from their SVG sources at build time, at 16, 24, 32 and
-# 48 px, and each also at the sizes the bench shows it at on displays scaled
-# to 125, 150 and 200%, so that no image list has to stretch one up: 30 and
-# 36 for the icons of 24-px lists (48 is there), 60, 72 and 96 for those of
-# 48-px lists, 40 and 64 for the program's own icon (the caption's and the
-# taskbar's). An icon the bench does not show gets no more; a size between
-# two is taken from the next larger one. 16 and 24 px stay classic bitmaps
-# with an AND mask, which every loader reads; the other sizes are stored as
-# PNG (read since Vista), at about a quarter of their bitmap size. The mask
-# marks only the fully transparent pixels. The entries go in ascending size.
+# The icons are drawn from their SVG sources at build time, each at exactly
+# the sizes something shows it at on displays of 96, 120, 144 and 192 DPI
+# (100 to 200%): the edge it has at 96 DPI, scaled. ICON0 is the form's and
+# the application window's icon, loaded at the system's icon size (32 px at
+# 96 DPI); the caption and the taskbar draw it smaller from that one image.
+# ICON3, 6, 7 and 8 to 10 (the icon set) fill 24-px lists, ICON4 and 5 48-px
+# lists. ICON1, 2, 11 and 12 are named by buttons that show a shell icon or
+# the icon set instead: nothing shows them, and they keep one 16-px image,
+# the least an icon resource can have. pack-icon.cmake stores each image as
+# PNG (read since Vista) where that is smaller than the bitmap with its mask.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(ICON_SCALED_24 30 36)
-set(ICON_SCALED_48 60 72 96)
-set(ICON_SCALED_0 40 64)
+set(ICON_PACK ${CMAKE_SOURCE_DIR}/cmake/pack-icon.cmake)
+set(ICON_SHOWN_0 32)
 foreach(i 3 6 7 8 9 10)
-  set(ICON_SCALED_${i} ${ICON_SCALED_24})
+  set(ICON_SHOWN_${i} 24)
 endforeach()
 foreach(i 4 5)
-  set(ICON_SCALED_${i} ${ICON_SCALED_48})
+  set(ICON_SHOWN_${i} 48)
 endforeach()
 set(ICON_FILES)
 foreach(i RANGE 0 12)
+  set(sizes 16)
+  if(ICON_SHOWN_${i})
+    set(sizes)
+    foreach(dpi 96 120 144 192)
+      math(EXPR size "${ICON_SHOWN_${i}} * ${dpi} / 96")
+      string(APPEND sizes ,${size})
+    endforeach()
+    string(SUBSTRING ${sizes} 1 -1 sizes)
+  endif()
   set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
-  set(png ${ICON_DIR}/ICON${i})
-  set(sizes 16 24 32 48 ${ICON_SCALED_${i}})
-  list(SORT sizes COMPARE NATURAL)
-  set(draw)
-  set(pack)
-  foreach(size ${sizes})
-    list(APPEND draw COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png}-${size}.png ${svg})
-    if(size EQUAL 16 OR size EQUAL 24)
-      list(APPEND pack ${png}-${size}.png)
-    else()
-      list(APPEND pack -r ${png}-${size}.png)
-    endif()
-  endforeach()
   add_custom_command(
     OUTPUT ${ICON_DIR}/ICON${i}.ico
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}
-    ${draw}
-    COMMAND ${ICOTOOL} -c -t 0 -o ${ICON_DIR}/ICON${i}.ico ${pack}
-    DEPENDS ${svg}
+    COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DICOTOOL=${ICOTOOL} -DSVG=${svg}
+            -DICO=${ICON_DIR}/ICON${i}.ico -DSIZES=${sizes} -P ${ICON_PACK}
+    DEPENDS ${svg} ${ICON_PACK}
     COMMENT "Drawing ICON${i}"
     VERBATIM)
   list(APPEND ICON_FILES ${ICON_DIR}/ICON${i}.ico)
 endforeach()
 add_custom_target(icons DEPENDS ${ICON_FILES})
+
+# For the tests: every icon's 16 and 24 px images drawn the same way, once
+# all as bitmaps with their mask (SMALLBMPn) and once all as PNG (SMALLPNGn),
+# beside the program's resources. One script for both: the resource compiler
+# numbers the images of each script from 1.
+set(ICON_REFERENCES_RC ${ICON_DIR}/references.rc)
+set(ICON_REFERENCE_FILES)
+set(rc "// Written by cmake/windows.cmake: the program's resources, and the icons' 16 and 24 px images in both forms.\n#include \"ToolBtn.rc\"\n")
+foreach(i RANGE 0 12)
+  set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
+  foreach(form bitmap png)
+    set(ico ${ICON_DIR}/small-${form}/ICON${i}.ico)
+    add_custom_command(
+      OUTPUT ${ico}
+      COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DICOTOOL=${ICOTOOL} -DSVG=${svg}
+              -DICO=${ico} -DSIZES=16,24 -DFORM=${form} -P ${ICON_PACK}
+      DEPENDS ${svg} ${ICON_PACK}
+      COMMENT "Drawing ICON${i} at 16 and 24 px as ${form}"
+      VERBATIM)
+    list(APPEND ICON_REFERENCE_FILES ${ico})
+  endforeach()
+  string(APPEND rc "SMALLBMP${i} ICON \"small-bitmap/ICON${i}.ico\"\nSMALLPNG${i} ICON \"small-png/ICON${i}.ico\"\n")
+endforeach()
+file(CONFIGURE OUTPUT ${ICON_REFERENCES_RC} CONTENT "${rc}" @ONLY)
+add_custom_target(icon_references DEPENDS ${ICON_REFERENCE_FILES})
 
 set(RC_FILE ${CMAKE_SOURCE_DIR}/resources/ToolBtn.rc)
 
@@ -68,6 +87,16 @@ function(toolbtn_resources target)
   target_sources(${target} PRIVATE ${RC_FILE})
   target_include_directories(${target} PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
   add_dependencies(${target} icons)
+endfunction()
+
+# toolbtn_icon_references(TARGET): the program's resources and the tests'
+# references above in TARGET, in place of toolbtn_resources.
+function(toolbtn_icon_references target)
+  set_source_files_properties(${ICON_REFERENCES_RC} PROPERTIES OBJECT_DEPENDS
+    "${ICON_FILES};${ICON_REFERENCE_FILES};${RC_FILE};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
+  target_sources(${target} PRIVATE ${ICON_REFERENCES_RC})
+  target_include_directories(${target} PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
+  add_dependencies(${target} icons icon_references)
 endfunction()
 
 # The program's libraries and ToolBtn itself: no exceptions and no unwind

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/Launch.h"
@@ -44,7 +45,9 @@ std::vector<uint32_t> Pixels(HICON icon, int size, bool& hasAlpha) {
     return px;
 }
 
-TEST_F(Resources, ThirteenDistinctIconsInFourSizesWithAlpha) {
+// Loaded at any of the usual sizes, from an image of that size or the
+// nearest one scaled, each icon shows its own picture with soft edges.
+TEST_F(Resources, ThirteenDistinctIconsWithAlphaAtEveryUsualSize) {
     ASSERT_NE(module_, nullptr);
     for (int size : {16, 24, 32, 48}) {
         std::set<std::vector<uint32_t>> seen;
@@ -55,28 +58,36 @@ TEST_F(Resources, ThirteenDistinctIconsInFourSizesWithAlpha) {
             bool alpha = false;
             std::vector<uint32_t> px = Pixels(icon, size, alpha);
             DestroyIcon(icon);
-            ASSERT_EQ(px.size(), size_t(size) * size) << name << " has no " << size << " px image";
+            ASSERT_EQ(px.size(), size_t(size) * size) << name << " gives no " << size << " px icon";
             EXPECT_TRUE(alpha) << name << " at " << size;
             EXPECT_TRUE(seen.insert(px).second) << name << " looks like another icon at " << size;
         }
     }
 }
 
-// The bytes of the image LoadImage picks from icon group `name` at `size`.
-std::string IconImageBits(HMODULE module, const char* name, int size) {
+// The images of icon group `name`: each one's edge as the group lists it,
+// and its bytes.
+std::vector<std::pair<int, std::string>> GroupImages(HMODULE module, const char* name) {
+    std::vector<std::pair<int, std::string>> images;
     HRSRC group = FindResourceA(module, name, RT_GROUP_ICON);
-    void* dir = group ? LockResource(LoadResource(module, group)) : nullptr;
-    if (!dir) return {};
-    const int id = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(dir), TRUE, size, size, LR_DEFAULTCOLOR);
-    HRSRC image = id ? FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON) : nullptr;
-    const char* bits = image ? static_cast<const char*>(LockResource(LoadResource(module, image))) : nullptr;
-    return bits ? std::string(bits, SizeofResource(module, image)) : std::string();
+    const auto* dir = static_cast<const BYTE*>(group ? LockResource(LoadResource(module, group)) : nullptr);
+    if (!dir) return images;
+    // A 6-byte header (reserved, type, count), then 14-byte entries: width,
+    // height, colours, reserved, planes, bits per pixel, bytes, resource id.
+    for (int i = 0; i < (dir[4] | dir[5] << 8); ++i) {
+        const BYTE* e = dir + 6 + 14 * i;
+        HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(e[12] | e[13] << 8), RT_ICON);
+        const char* bits = image ? static_cast<const char*>(LockResource(LoadResource(module, image))) : nullptr;
+        images.push_back({e[0] ? e[0] : 256, bits ? std::string(bits, SizeofResource(module, image)) : ""});
+    }
+    return images;
 }
 
-// The large images are stored as PNG, the small ones as bitmaps; both load
-// as icons that show the picture: opaque in the middle, clear in the corner,
-// in the picture's main colour.
-TEST_F(Resources, LargeImagesArePngAndLoadWithTheirPicture) {
+// Every image is stored as PNG where that is smaller than the bitmap with its
+// mask, else as that bitmap; either loads as an icon of its own size that
+// shows the picture: opaque in the middle, clear in the corner, in the
+// picture's main colour.
+TEST_F(Resources, ImagesArePngWhereSmallerAndLoadWithTheirPicture) {
     ASSERT_NE(module_, nullptr);
     enum Tint { kBlue, kRed, kYellow, kDark };
     const struct {
@@ -85,14 +96,18 @@ TEST_F(Resources, LargeImagesArePngAndLoadWithTheirPicture) {
     } kCases[] = {{"ICON0", kBlue}, {"ICON1", kRed}, {"ICON3", kYellow}, {"ICON9", kDark}, {"ICON10", kYellow}};
     const std::string png("\x89PNG\r\n\x1a\n", 8);
     for (const auto& c : kCases) {
-        for (int size : {16, 24, 32, 48}) {
+        const auto images = GroupImages(module_, c.name);
+        ASSERT_FALSE(images.empty()) << c.name;
+        for (const auto& [size, bits] : images) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
-            const std::string bits = IconImageBits(module_, c.name, size);
             ASSERT_GE(bits.size(), png.size());
-            if (size >= 32)
-                EXPECT_EQ(bits.substr(0, png.size()), png);
-            else
+            const size_t bitmap = sizeof(BITMAPINFOHEADER) + size_t(size) * size * 4 + (size + 31) / 32 * 4 * size;
+            if (bits.substr(0, png.size()) == png) {
+                EXPECT_LT(bits.size(), bitmap);
+            } else {
                 EXPECT_EQ(*reinterpret_cast<const DWORD*>(bits.data()), sizeof(BITMAPINFOHEADER));
+                EXPECT_EQ(bits.size(), bitmap);
+            }
 
             HICON icon = static_cast<HICON>(LoadImageA(module_, c.name, IMAGE_ICON, size, size, 0));
             ASSERT_NE(icon, nullptr);

@@ -2,7 +2,9 @@
 // each image list has its edge at the form's DPI, and each image in it is the
 // icon file's own image of that edge, never another size stretched; a DPI
 // change rebuilds the lists into what a fresh build at that DPI has. The
-// images are compared drawn on a background, pixel for pixel.
+// images are compared drawn on a background, pixel for pixel. The icon files
+// hold the edges shown and no other, and their small images show the same
+// stored as PNG as stored as bitmaps.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/zkBtnIconsManager.h"
@@ -96,12 +99,40 @@ HICON FileIcon(const char* name, int edge) {
     return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_ICON, edge, edge, 0));
 }
 
+// One image of an icon group: its edge as the group lists it, and its bits.
+struct GroupImage {
+    int edge;
+    std::string bits;
+};
+
+// The images of icon group `name` of the module, in the group's order.
+std::vector<GroupImage> GroupImages(HMODULE module, const char* name) {
+    HRSRC group = FindResourceA(module, name, RT_GROUP_ICON);
+    const auto* dir = static_cast<const BYTE*>(group ? LockResource(LoadResource(module, group)) : nullptr);
+    std::vector<GroupImage> images;
+    if (!dir) return images;
+    // A 6-byte header (reserved, type, count), then 14-byte entries: width,
+    // height, colours, reserved, planes, bits per pixel, bytes, resource id.
+    const int count = dir[4] | dir[5] << 8;
+    for (int i = 0; i < count; ++i) {
+        const BYTE* e = dir + 6 + 14 * i;
+        const int id = e[12] | e[13] << 8;
+        HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON);
+        const char* bits = image ? static_cast<const char*>(LockResource(LoadResource(module, image))) : nullptr;
+        images.push_back({e[0] ? e[0] : 256, bits ? std::string(bits, SizeofResource(module, image)) : ""});
+    }
+    return images;
+}
+
 // Image `index` of the list is the icon file's own image of the list's edge.
 void ExpectFileImage(HIMAGELIST list, int index, const char* name, int edge) {
     SCOPED_TRACE(name);
     HICON exact = FileIcon(name, edge);
     ASSERT_NE(exact, nullptr);
-    ASSERT_EQ(EdgeOf(exact), edge) << "the file has an image of this edge";
+    ASSERT_EQ(EdgeOf(exact), edge);
+    bool own = false;
+    for (const GroupImage& image : GroupImages(GetModuleHandleA(nullptr), name)) own |= image.edge == edge;
+    EXPECT_TRUE(own) << "the file has no image of edge " << edge;
     const std::vector<uint32_t> shown = ListDrawn(list, index, edge);
     EXPECT_EQ(Differing(shown, InFreshList(exact, edge)), 0) << "of " << edge * edge << " pixels";
     EXPECT_EQ(FarApart(shown, IconDrawn(exact, edge)), 0) << "of " << edge * edge << " pixels";
@@ -434,39 +465,206 @@ TEST_F(IconScale, ADpiChangeRebuildsTheListsAsAFreshBuildHasThem) {
 
 // ---- the icon files ----
 
-// Every icon has its images of 16 to 48 pixels, and each the bench shows has
-// the edge its list has at 125, 150 and 200%: bitmaps at 16 and 24 pixels as
-// every loader reads them, PNG at every other edge.
-TEST(IconFiles, HaveAnImageOfEveryScaledEdge) {
+bool IsPng(const std::string& bits) { return bits.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
+
+// The width an image's own header gives: a bitmap's, or a PNG's IHDR
+// (big-endian at 16).
+int StoredWidth(const std::string& bits) {
+    if (bits.size() < 24) return -1;
+    const auto* b = reinterpret_cast<const BYTE*>(bits.data());
+    if (IsPng(bits)) return b[16] << 24 | b[17] << 16 | b[18] << 8 | b[19];
+    return int(reinterpret_cast<const BITMAPINFOHEADER*>(b)->biWidth);
+}
+
+// The bytes of a 32-bit bitmap image with its AND mask of whole-dword rows.
+size_t BitmapBytes(int edge) { return sizeof(BITMAPINFOHEADER) + size_t(edge) * edge * 4 + (edge + 31) / 32 * 4 * edge; }
+
+// The edge each icon is shown at at 96 DPI, and at every other DPI that
+// edge scaled; 0: nothing shows it. The program's own icon (-1) is the
+// form's and the application window's, loaded at the system's icon size.
+const int kShownAt[13] = {-1, 0, 0, 24, 48, 48, 24, 24, 24, 24, 24, 0, 0};
+
+// Every icon has an image of each edge it is shown at at 100, 125, 150 and
+// 200%, and of no other; one nothing shows keeps a 16-px image. Each is
+// stored as PNG where that is smaller than the bitmap, which the 16 and 24
+// px references of both forms show.
+TEST(IconFiles, HaveAnImageOfEachEdgeShownAndNoOther) {
     const HMODULE self = GetModuleHandleA(nullptr);
-    // The edge each icon is shown at in the bench at 96 DPI; 0: not shown.
-    // The program's own icon is the caption's and the taskbar's, 32 pixels.
-    const int shownAt[13] = {32, 0, 0, 24, 48, 48, 24, 24, 24, 24, 24, 0, 0};
     for (int i = 0; i <= 12; ++i) {
-        std::vector<int> edges = {16, 24, 32, 48};
-        if (shownAt[i])
-            for (int dpi : {120, 144, 192}) edges.push_back(ScaleToDpi(shownAt[i], dpi));
         const std::string name = "ICON" + std::to_string(i);
         SCOPED_TRACE(name);
-        HRSRC group = FindResourceA(self, name.c_str(), RT_GROUP_ICON);
-        auto* dir = static_cast<const BYTE*>(group ? LockResource(LoadResource(self, group)) : nullptr);
-        ASSERT_NE(dir, nullptr);
-        for (int edge : edges) {
-            SCOPED_TRACE(edge);
-            // The entry LoadImage takes at that edge: one of exactly that edge.
-            const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, edge, edge, 0);
-            HRSRC image = id ? FindResourceA(self, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr;
-            const auto* bits =
-                static_cast<const BYTE*>(image ? LockResource(LoadResource(self, image)) : nullptr);
-            ASSERT_NE(bits, nullptr);
-            const bool png = std::memcmp(bits, "\x89PNG", 4) == 0;
-            EXPECT_EQ(png, edge != 16 && edge != 24) << edge;
-            // A bitmap's header has its width; a PNG's IHDR has it big-endian at 16.
-            const int width = png ? bits[16] << 24 | bits[17] << 16 | bits[18] << 8 | bits[19]
-                                  : int(reinterpret_cast<const BITMAPINFOHEADER*>(bits)->biWidth);
-            EXPECT_EQ(width, edge);
+        std::vector<int> edges;
+        for (int dpi : {96, 120, 144, 192}) {
+            const int edge = kShownAt[i] < 0 ? SystemMetricForDpi(SM_CXICON, dpi)
+                                             : ScaleToDpi(kShownAt[i], dpi);
+            if (edge && (edges.empty() || edges.back() != edge)) edges.push_back(edge);
+        }
+        if (edges.empty()) edges.push_back(16);
+        const std::vector<GroupImage> images = GroupImages(self, name.c_str());
+        std::vector<int> have;
+        for (const GroupImage& image : images) have.push_back(image.edge);
+        EXPECT_EQ(have, edges);
+        const std::vector<GroupImage> pngs = GroupImages(self, ("SMALLPNG" + std::to_string(i)).c_str());
+        ASSERT_EQ(pngs.size(), 2u);
+        for (const GroupImage& image : images) {
+            SCOPED_TRACE(image.edge);
+            EXPECT_EQ(StoredWidth(image.bits), image.edge);
+            if (IsPng(image.bits)) {
+                EXPECT_LT(image.bits.size(), BitmapBytes(image.edge)) << "a PNG larger than its bitmap";
+            } else {
+                // Only a small image may stay a bitmap, where its PNG is no smaller.
+                ASSERT_TRUE(image.edge == 16 || image.edge == 24) << "a bitmap";
+                EXPECT_EQ(image.bits.size(), BitmapBytes(image.edge));
+                EXPECT_GE(pngs[image.edge == 24].bits.size(), image.bits.size());
+            }
         }
     }
+}
+
+// A bitmap's pixels as 32-bit top-down rows, alpha included (a mask's as
+// black and white).
+std::vector<uint32_t> BitmapPixels(HBITMAP bmp) {
+    BITMAP bm{};
+    if (!GetObject(bmp, sizeof bm, &bm)) return {};
+    BITMAPINFO bi = TopDown32(bm.bmWidth, bm.bmHeight);
+    std::vector<uint32_t> px(size_t(bm.bmWidth) * bm.bmHeight);
+    HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, bmp, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows != bm.bmHeight) return {};
+    return px;
+}
+
+// What an icon shows, each way this program and the platform draw one:
+// its own colour bitmap; DrawIconEx in full and its image alone, at its size
+// and stretched half as large again, on black, white and magenta; and an
+// image list of its edge (as a toolbar's) holding it: the list's stored
+// image and mask, drawn plain and transparent. Each look is 32-bit pixels
+// with their alpha byte. The icon's own mask is not among them: with alpha,
+// no drawing here takes it.
+std::vector<std::pair<std::string, std::vector<uint32_t>>> Looks(HICON icon, int edge) {
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> looks;
+    ICONINFO ii{};
+    if (!GetIconInfo(icon, &ii)) return looks;
+    looks.push_back({"colour bitmap", ii.hbmColor ? BitmapPixels(ii.hbmColor) : std::vector<uint32_t>{}});
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    const struct {
+        const char* name;
+        UINT flags;
+    } kWays[] = {{"DI_NORMAL", DI_NORMAL}, {"DI_IMAGE", DI_IMAGE}};
+    for (COLORREF background : {RGB(0, 0, 0), RGB(255, 255, 255), kBackground}) {
+        for (const auto& way : kWays) {
+            for (int size : {edge, edge * 3 / 2}) {
+                MemDc m(size, size, background);
+                DrawIconEx(m.dc(), 0, 0, icon, size, size, 0, nullptr, way.flags);
+                looks.push_back({std::string(way.name) + " at " + std::to_string(size) + " on " +
+                                     std::to_string(background),
+                                 m.WithAlpha()});
+            }
+        }
+    }
+    HIMAGELIST list = ImageList_Create(edge, edge, ILC_COLOR32 | ILC_MASK, 0, 1);
+    ImageList_SetBkColor(list, RGB(255, 255, 255));
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+    IMAGEINFO info{};
+    if (ImageList_GetImageInfo(list, 0, &info)) {
+        looks.push_back({"list image", BitmapPixels(info.hbmImage)});
+        looks.push_back({"list mask", info.hbmMask ? BitmapPixels(info.hbmMask) : std::vector<uint32_t>{}});
+    }
+    for (UINT style : {ILD_NORMAL, ILD_TRANSPARENT}) {
+        MemDc m(edge, edge, kBackground);
+        ImageList_DrawEx(list, 0, m.dc(), 0, 0, edge, edge, CLR_DEFAULT, CLR_DEFAULT, style);
+        looks.push_back({"list drawn, style " + std::to_string(style), m.WithAlpha()});
+    }
+    ImageList_Destroy(list);
+    return looks;
+}
+
+// The pixels where the icons' own masks differ, of those fully opaque or
+// fully clear in the first icon's alpha; and of those partly clear in
+// `soft`. The loader makes a PNG image's mask from its alpha, the icon file
+// a bitmap's: they need agree only where the alpha leaves no doubt.
+int MasksApart(HICON a, HICON b, int& soft) {
+    ICONINFO ia{}, ib{};
+    if (!GetIconInfo(a, &ia)) return -1;
+    if (!GetIconInfo(b, &ib)) return -1;
+    const std::vector<uint32_t> colour = BitmapPixels(ia.hbmColor), ma = BitmapPixels(ia.hbmMask),
+                                mb = BitmapPixels(ib.hbmMask);
+    for (HBITMAP h : {ia.hbmColor, ia.hbmMask, ib.hbmColor, ib.hbmMask})
+        if (h) DeleteObject(h);
+    if (colour.size() != ma.size() || ma.size() != mb.size()) return -1;
+    int apart = 0;
+    soft = 0;
+    for (size_t i = 0; i < colour.size(); ++i) {
+        const uint32_t alpha = colour[i] >> 24;
+        const bool differ = (ma[i] & 0xFFFFFF) != (mb[i] & 0xFFFFFF);
+        (alpha == 0 || alpha == 255 ? apart : soft) += differ;
+    }
+    return apart;
+}
+
+// Every icon's 16 and 24 px images show the same pixels, alpha included,
+// stored as PNG as stored as bitmaps with their mask, however they are
+// loaded (LoadImage at their edge and at one between, an icon made from the
+// image's bits) and drawn; and the program's own small images are those PNG
+// images, byte for byte.
+TEST(IconFiles, SmallImagesShowAsPngAsTheyDoAsBitmaps) {
+    const HMODULE self = GetModuleHandleA(nullptr);
+    int softApart = 0, pixels = 0;
+    for (int i = 0; i <= 12; ++i) {
+        const std::string n = std::to_string(i), png = "SMALLPNG" + n, bmp = "SMALLBMP" + n;
+        SCOPED_TRACE("ICON" + n);
+        const std::vector<GroupImage> pngs = GroupImages(self, png.c_str()), bmps = GroupImages(self, bmp.c_str());
+        ASSERT_EQ(pngs.size(), 2u);
+        ASSERT_EQ(bmps.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(pngs[k].edge, bmps[k].edge);
+            EXPECT_TRUE(IsPng(pngs[k].bits));
+            EXPECT_EQ(bmps[k].bits.size(), BitmapBytes(bmps[k].edge)) << "a bitmap with its mask";
+        }
+        for (const GroupImage& own : GroupImages(self, ("ICON" + n).c_str())) {
+            if (IsPng(own.bits) && own.edge <= 24) {
+                EXPECT_EQ(own.bits, pngs[own.edge == 24].bits) << own.edge;
+            }
+        }
+
+        auto compare = [&](HICON a, HICON b, int edge) {
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(EdgeOf(a), edge);
+            int soft = 0;
+            EXPECT_EQ(MasksApart(a, b, soft), 0) << "of " << edge * edge << " pixels";
+            softApart += soft;
+            pixels += edge * edge;
+            const auto fromPng = Looks(a, edge), fromBitmap = Looks(b, edge);
+            ASSERT_EQ(fromPng.size(), fromBitmap.size());
+            ASSERT_EQ(fromPng.size(), 17u);
+            for (size_t k = 0; k < fromPng.size(); ++k) {
+                SCOPED_TRACE(fromPng[k].first);
+                ASSERT_FALSE(fromPng[k].second.empty());
+                EXPECT_EQ(Differing(fromPng[k].second, fromBitmap[k].second), 0)
+                    << "of " << fromPng[k].second.size() << " pixels";
+            }
+            DestroyIcon(a);
+            DestroyIcon(b);
+        };
+        for (int edge : {16, 20, 24}) {
+            SCOPED_TRACE("LoadImage at " + std::to_string(edge));
+            compare(static_cast<HICON>(LoadImageA(self, png.c_str(), IMAGE_ICON, edge, edge, 0)),
+                    static_cast<HICON>(LoadImageA(self, bmp.c_str(), IMAGE_ICON, edge, edge, 0)), edge);
+        }
+        for (size_t k = 0; k < 2; ++k) {
+            const int edge = pngs[k].edge;
+            SCOPED_TRACE("made from the bits at " + std::to_string(edge));
+            auto made = [](const std::string& bits) {
+                return CreateIconFromResourceEx(reinterpret_cast<PBYTE>(const_cast<char*>(bits.data())),
+                                                DWORD(bits.size()), TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+            };
+            compare(made(pngs[k].bits), made(bmps[k].bits), edge);
+        }
+    }
+    std::printf("masks apart on the soft edge only: %d of %d pixels\n", softApart, pixels);
 }
 
 // ---- the bench itself ----
@@ -498,6 +696,24 @@ protected:
     }
     std::unique_ptr<TClassMainForm_5CA0380> schema;
 };
+
+// The form's icon, which its caption and the task bar show, is the file's
+// own image of the system's icon size.
+TEST_F(BenchIcons, TheFormsIconIsTheFilesImageOfTheSystemsIconSize) {
+    schema = std::make_unique<TClassMainForm_5CA0380>();
+    const int edge = GetSystemMetrics(SM_CXICON);
+    bool own = false;
+    for (const GroupImage& image : GroupImages(GetModuleHandleA(nullptr), "ICON0")) own |= image.edge == edge;
+    EXPECT_TRUE(own) << "ICON0 has no image of edge " << edge;
+    HICON exact = FileIcon("ICON0", edge);
+    ASSERT_NE(exact, nullptr);
+    const auto shown = reinterpret_cast<HICON>(
+        SendMessageA(schema->MainForm->FormControl()->Handle(), WM_GETICON, ICON_BIG, 0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(EdgeOf(shown), edge);
+    EXPECT_EQ(Differing(IconDrawn(shown, edge), IconDrawn(exact, edge)), 0) << "of " << edge * edge << " pixels";
+    DestroyIcon(exact);
+}
 
 // The schemas load each icon at the size its list has, and the set follows
 // its form's DPI on its own.
