@@ -10,7 +10,8 @@
    own images of the two buttons that show the set's. The shared set holds
    its three images, as the program's does. The five resource icons of the
    form's buttons and the set's three are each the file's own image at its
-   list's size. */
+   list's size. tests/e2e/YardstickTest.cpp compares these windows with the
+   program's and names each one that differs. */
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>

@@ -14,11 +14,12 @@ void TZKButton::Init() {
 }
 
 void TZKButton::CreateButton() {
-    // Built hidden, as elements build their windows: the base Init shows it
-    // once, when it is placed.
+    // Built hidden, as elements build their windows before the start: the
+    // base Init shows it once, when it is placed.
     // With the font the base Init gives: the button measures its text once.
     const TFontSpec font = ElementFont();
-    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHLIKE, &font);
+    Control = std::make_unique<TButton>(ParentControl, Caption.c_str(),
+                                        WS_CHILD | WS_TABSTOP | BS_PUSHLIKE | VisibleIfHeard(), &font);
     Control->onClick = TNotifySlot::Of<&TZKButton::Click>(this);
     // The style as created: making the button the form's default changes its
     // type bits, and BS_CHECKBOX on top of BS_DEFPUSHBUTTON would be an auto
@@ -26,7 +27,7 @@ void TZKButton::CreateButton() {
     const DWORD created = Control->Style();
     if (TForm* form = Control->Form()) form->SetDefaultButton(Default ? Control.get() : nullptr);
     if (SplitButton == 1)
-        Control->SetStyle(WS_CHILD | WS_GROUP | WS_TABSTOP | BS_SPLITBUTTON);
+        Control->SetStyle(WS_CHILD | WS_GROUP | WS_TABSTOP | BS_SPLITBUTTON | (created & WS_VISIBLE));
     else
         Control->SetStyle(created | BS_MULTILINE | BS_CHECKBOX);  // push-like, it looks a push button
 }

@@ -1,9 +1,9 @@
 #include "elements/zkCheckBox.h"
 
 TZKCheckBox::TZKCheckBox(TControl* parent) : TZKWin(parent) {
-    // Built hidden: the base Init shows it once it is placed.
+    // Built hidden before the start: the base Init shows it once it is placed.
     Control = std::make_unique<TButton>(parent, "CheckBox",
-                                        WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX);
+                                        WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX | VisibleIfHeard());
     Control->onClick = TNotifySlot::Of<&TZKCheckBox::Click>(this);
 }
 

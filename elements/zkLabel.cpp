@@ -1,7 +1,7 @@
 #include "elements/zkLabel.h"
 
 TZKLabel::TZKLabel(TControl* parent) : TZKWin(parent) {
-    Control = std::make_unique<TStatic>(parent, "");
+    Control = std::make_unique<TStatic>(parent, "", VisibleIfHeard() != 0);
     Control->onClick = TNotifySlot::Of<&TZKLabel::Click>(this);
 }
 

@@ -336,13 +336,19 @@ void TZKMainForm::IniPosition(bool save) {
 
 // ---- handlers ----
 
+bool LeftPressStillHeld(bool swapped, bool leftDown, bool rightDown) {
+    // Swapped, Windows makes a left press of the physical right button and
+    // Wine keeps it the physical left's; either still down is the press's.
+    return swapped ? leftDown || rightDown : leftDown;
+}
+
 namespace {
 // Whether the left button is down now, not when this press was queued:
 // GetKeyState answers for the message being handled, so a press always
 // finds it down; the asynchronous state knows of a release queued behind it.
 bool LeftButtonDownNow() {
-    const int physical = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (GetAsyncKeyState(physical) & 0x8000) != 0;
+    auto down = [](int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; };
+    return LeftPressStillHeld(GetSystemMetrics(SM_SWAPBUTTON) != 0, down(VK_LBUTTON), down(VK_RBUTTON));
 }
 }  // namespace
 

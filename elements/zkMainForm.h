@@ -99,3 +99,8 @@ private:
 // The style and extended style a border style number gives, or false for
 // numbers above 9.
 bool BorderStyleBits(int n, uint32_t& style, uint32_t& exStyle);
+
+// Whether the button that made a left-button press is still down, from
+// whether the buttons are swapped and the asynchronous state of the two
+// physical buttons.
+bool LeftPressStillHeld(bool swapped, bool leftDown, bool rightDown);

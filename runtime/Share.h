@@ -94,6 +94,10 @@ void EnableEvents();
 void FireChain(const TEventPoint& point, TData& value);
 void CallPoint(const TEventPoint& point, TData& value);
 void InertCall(const TEventPoint& point, TData& value);
+// Whether EnableEvents ran: from then on linked elements hear what an element
+// does. Started may be false meanwhile: a container clears it while it builds
+// its child.
+inline bool EventsEnabled() { return FireRoutine != InertCall; }
 
 // Back to the load-time state (inert dispatch, no start handlers, not
 // started); the program never needs it, tests do.

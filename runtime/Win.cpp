@@ -47,10 +47,6 @@ TZKWin::TZKWin(TControl* parent) : ParentControl(parent) {
 
 TZKWin::~TZKWin() {
     Disconnect();
-    // While the control lives: a hint cycle running on it gives the control
-    // its own mouse handlers back.
-    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
-    if (LayoutIntf) LayoutIntf->Release(Control.get());
     // The bars hold the control they resize: they go before it. Nothing else
     // would free them; when the platform destroyed their windows with the
     // parent's, the objects touch no window any more.
@@ -62,6 +58,24 @@ TZKWin::~TZKWin() {
     Control.reset();
 }
 
+void TElementControl::reset() {
+    TControl* c = p_;
+    if (!c) return;
+    owner_.LetGoOf(*c);
+    p_ = nullptr;
+    delete c;
+}
+
+void TZKWin::LetGoOf(TControl& c) {
+    // A hint cycle running on the control gives it its own mouse handlers
+    // back: that writes into the control, which must still be there.
+    if (HintHandle) static_cast<THintManagerIntf*>(HintIntf)->RemoveHint(HintHandle);
+    HintHandle = nullptr;
+    if (LayoutIntf) LayoutIntf->Release(&c);
+    // What the hint manager gave back reaches nobody either: the control is going.
+    c.ClearSlots();
+}
+
 void TZKWin::Init() {
     TControl* c = Control.get();
     if (!c || !c->Handle()) return;
@@ -69,27 +83,56 @@ void TZKWin::Init() {
     ApplyBackground(*c);
     ApplySizeLimits(*c);
     MeasureAnchorsInParent(*c);
+    // Before the start nobody hears what the window goes through, and it is
+    // placed once. After it (a container's child built on request) the
+    // elements linked to this one hear every step as it comes.
+    const bool heard = EventsEnabled();
+    if (heard)
+        SetUpStepByStep(*c);
+    else
+        SetUpPlacedOnce(*c);
+    c->SetProperty("WINCTRL_", this);
+    // An element's own steps after the base's: its fit to its contents.
+    if (heard) FitContent(*c);
+}
+
+void TZKWin::SetUpPlacedOnce(TControl& c) {
     {
         // Every step below places, frames and aligns the control only in
         // what it gathers: it is placed, raised and shown once, at the end,
         // and its parent aligns its children once.
-        TControl::PlacementHold placeOnce(*c);
+        TControl::PlacementHold placeOnce(c);
         std::optional<TControl::AlignBatch> parentOnce;
-        if (ParentControl && !c->IsForm()) parentOnce.emplace(*ParentControl);
-        Place(*c);
-        ApplyLook(*c);
-        ApplyFont(*c);
-        ApplyTabOrder(*c);
-        AttachHandlers(*c);
-        FitContent(*c);
-        c->SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
-        if (Placement == placeRebarBand) PublishRebarBand(*c);
-        if (SplitterMaker) MakeCompanionSplitter(*c);
-        if (Ctl3D == ctl3DOn) ApplyBorderStyle(*c);
-        Show(*c, parentOnce);
+        if (ParentControl && !c.IsForm()) parentOnce.emplace(*ParentControl);
+        Place(c);
+        ApplyLook(c);
+        ApplyFont(c);
+        ApplyTabOrder(c);
+        AttachHandlers(c);
+        FitContent(c);
+        c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+        if (Placement == placeRebarBand) PublishRebarBand(c);
+        if (SplitterMaker) MakeCompanionSplitter(c, false);
+        if (Ctl3D == ctl3DOn) ApplyBorderStyle(c);
+        Show(c, parentOnce);
     }
     if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
-    c->SetProperty("WINCTRL_", this);
+}
+
+void TZKWin::SetUpStepByStep(TControl& c) {
+    // The handlers come after the placement and before the alignment, the
+    // hide and the show: those three are heard.
+    Place(c);
+    ApplyLook(c);
+    ApplyFont(c);
+    ApplyTabOrder(c);
+    AttachHandlers(c);
+    c.SetAlign(Align <= alClient ? static_cast<TAlign>(Align) : alNone);
+    ShowInSteps(c);
+    if (Placement == placeRebarBand) PublishRebarBand(c);
+    if (SplitterMaker) MakeCompanionSplitter(c, true);
+    if (GdipSplitter == 1 && Align != alNone) AttachGdipSplitter();
+    if (Ctl3D == ctl3DOn) ApplyBorderStyle(c);
 }
 
 void TZKWin::ApplyBackground(TControl& c) {
@@ -203,6 +246,15 @@ void TZKWin::Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce) 
     if (c.align != alNone && c.Parent()) c.Parent()->Realign();
 }
 
+void TZKWin::ShowInSteps(TControl& c) {
+    // Raised and hidden, then shown as Visible says; a top-level window comes
+    // to the top when it shows.
+    if (!c.IsForm()) c.RaiseAndShow(false);
+    c.SetVisible(Visible != 0);
+    // A hide that stays went round the alignment.
+    if (c.align != alNone && c.Parent()) c.Parent()->Realign();
+}
+
 void TZKWin::PublishRebarBand(TControl& c) {
     rbText_ = RebarText;
     RbCtrl.flag = 1;
@@ -215,15 +267,20 @@ void TZKWin::PublishRebarBand(TControl& c) {
     c.AttachHook(TMessageSlot::Of<&TZKWin::EraseNothing>(this));
 }
 
-void TZKWin::MakeCompanionSplitter(TControl& c) {
+void TZKWin::MakeCompanionSplitter(TControl& c, bool inSteps) {
     Splitter.reset(SplitterMaker(ParentControl, SplitterMinPrev, SplitterMinNext, SplitterSize,
                                  SplitterColor));
     if (!Splitter) return;
-    // The control gives up the splitter's room and the gap before it; Show
-    // shows the splitter beside it, or hides it when it splits nothing.
+    // The control gives up the splitter's room and the gap before it. In
+    // steps the splitter is hidden meanwhile and then shown beside it, or
+    // left hidden when it splits nothing; otherwise Show does that.
+    if (inSteps) Splitter->RaiseAndShow(false);
     const int32_t room = (ParentControl ? ParentControl->spacing : 0) + Px(SplitterSize);
     if (c.align == alLeft || c.align == alRight) c.SetWidth(c.Width() - room);
     if (c.align == alTop || c.align == alBottom) c.SetHeight(c.Height() - room);
+    if (!inSteps) return;
+    Splitter->SetVisible(Visible != 0 && SplitsAlongItsAlign(c.align));
+    if (ParentControl) ParentControl->Realign();
 }
 
 void TZKWin::AttachGdipSplitter() {

@@ -61,6 +61,34 @@ static_assert(sizeof(TRbCtrl) == 12, "TRbCtrl is read by offset");
 // Sent by a resized element's control to each child: re-apply your anchors.
 constexpr UINT WM_APPLYANCHORS = WM_APP + 0x2000;
 
+class TZKWin;
+
+// An element's control, owned. However it is freed, by the element's own
+// destructor or by the base's, what the element registered for it (its
+// hint, its layout) lets go first, while it still lives.
+class TElementControl {
+public:
+    explicit TElementControl(TZKWin& owner) : owner_(owner) {}
+    ~TElementControl() { reset(); }
+    TElementControl(const TElementControl&) = delete;
+    TElementControl& operator=(const TElementControl&) = delete;
+    template <class T>
+    TElementControl& operator=(std::unique_ptr<T> c) {
+        reset();
+        p_ = c.release();
+        return *this;
+    }
+    void reset();
+    TControl* get() const { return p_; }
+    TControl* operator->() const { return p_; }
+    TControl& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    TZKWin& owner_;
+    TControl* p_ = nullptr;
+};
+
 class TZKWin {
 public:
     explicit TZKWin(TControl* parent);
@@ -83,7 +111,7 @@ public:
     std::unique_ptr<TZKGDIPSplitter> GdipSplitterObj;  // made by Init: GdipSplitter 1, aligned
     enum : int32_t { placeRebarBand = 2 };
     int32_t Placement = 0;  // placeRebarBand publishes RbCtrl; no other value does anything here
-    std::unique_ptr<TControl> Control;
+    TElementControl Control{*this};
     std::string SizeNotify;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     // Booleans; left and top matter only together with right and bottom.
@@ -164,6 +192,11 @@ public:
     void ApplyAnchors();
 
 private:
+    // Init before the start: placed, framed and shown once, unheard.
+    void SetUpPlacedOnce(TControl& c);
+    // Init after it: each step on the window itself, heard as it comes.
+    void SetUpStepByStep(TControl& c);
+    void ShowInSteps(TControl& c);
     // The steps of Init, in the order it takes them.
     void ApplyBackground(TControl& c);
     void ApplySpacing(TControl& c);
@@ -176,11 +209,16 @@ private:
     void AttachHandlers(TControl& c);
     void Show(TControl& c, std::optional<TControl::AlignBatch>& parentOnce);
     void PublishRebarBand(TControl& c);
-    void MakeCompanionSplitter(TControl& c);
+    void MakeCompanionSplitter(TControl& c, bool inSteps);
     void AttachGdipSplitter();
     void ApplyBorderStyle(TControl& c);
 
 protected:
+    // WS_VISIBLE when linked elements hear Init's steps (after the start),
+    // else 0. A push button, a check box or a static text is then made shown,
+    // as the platform makes it, and Init's hide and show are both heard;
+    // before the start it is made hidden and shown once, when placed.
+    static DWORD VisibleIfHeard() { return EventsEnabled() ? WS_VISIBLE : 0; }
     // Where the tables put the control, in the DPI's pixels.
     TRect ScaledBounds() const;
     // The font the control gets: its parent's, or the one Font describes at
@@ -207,6 +245,9 @@ protected:
     bool ownFrame_ = false;
 
 private:
+    friend class TElementControl;
+    // The control is about to be freed: the hint manager and the layout let go of it.
+    void LetGoOf(TControl& c);
     void KeepMouse(const TMouseEvent& e);
     void DoDpiChange(TControl* sender, int oldDpi);
     void FilterSize(WINDOWPOS& pos);

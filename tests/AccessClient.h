@@ -83,6 +83,7 @@ inline Text Read(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(V
 }
 inline std::string Name(IAccessible* a) { return Read(a, &IAccessible::get_accName).text; }
 inline std::string Action(IAccessible* a) { return Read(a, &IAccessible::get_accDefaultAction).text; }
+inline std::string Value(IAccessible* a) { return Read(a, &IAccessible::get_accValue).text; }
 
 inline long I4(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), HRESULT* hr = nullptr) {
     VARIANT v;
@@ -105,7 +106,7 @@ class EventListener {
 public:
     explicit EventListener(DWORD pid, HWND marker = nullptr) : marker_(marker) {
         self_ = this;
-        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &EventListener::Proc,
+        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, &EventListener::Proc,
                                 pid, 0, WINEVENT_OUTOFCONTEXT);
     }
     ~EventListener() {

@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,7 +156,12 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
         if (HRESULT hr = Check(child, out)) return hr;
-        return system_->get_accValue(child, out);
+        const TAccessInfo info = Describe();
+        if (!info.ownValue && !info.ranged) return system_->get_accValue(child, out);
+        const std::string value = info.ownValue ? info.value : std::to_string(info.position);
+        if (value.empty()) return S_FALSE;
+        *out = NewString(value);
+        return *out ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
         if (HRESULT hr = Check(child, out)) return hr;

@@ -18,6 +18,14 @@ struct TAccessInfo {
     long role = 0;              // a ROLE_SYSTEM_ value; 0: the system's
     long addState = 0;          // STATE_SYSTEM_ bits added to the system's
     long dropState = 0;         // and taken from them
+    // The value read out: a slider's or a progress bar's position, an edit's
+    // text. With ownValue, value (empty: none); else a ranged control's
+    // position; else the system's. A control raises
+    // EVENT_OBJECT_VALUECHANGE (TControl::NotifyValueChange) when it changes.
+    std::string value;
+    bool ownValue = false;
+    bool ranged = false;        // minimum, maximum and position say where it stands
+    long minimum = 0, maximum = 0, position = 0;
 };
 
 class TAccessible;

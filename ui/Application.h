@@ -37,6 +37,7 @@ public:
     static TPumpEnd Pump(TMethod<bool()> running, int* quitCode = nullptr);
 
 protected:
+    void ClearClassSlots() override { onQueryEndSession = {}; }
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "base/Method.h"
 #include "ui/Accessible.h"
 #include "ui/Handles.h"
+#include "ui/Hold.h"
 #include "ui/Layout.h"
 
 class TControl;
@@ -142,34 +143,12 @@ public:
     // While set, the parent aligns this hidden control as if it showed: the
     // control about to show gets its aligned place before, not after.
     void SetAlignedAsShown(bool on) { alignedAsShown_ = on; }
-    // While a batch holds a control, its children are aligned once, when the
-    // batch ends, however many changes asked for it.
-    class AlignBatch {
-    public:
-        explicit AlignBatch(TControl& c) : c_(c) { c_.HoldAlign(); }
-        ~AlignBatch() { c_.ReleaseAlign(); }
-        AlignBatch(const AlignBatch&) = delete;
-        AlignBatch& operator=(const AlignBatch&) = delete;
-
-    private:
-        TControl& c_;
-    };
-
-    // While a hold is on a control, its own placements and frame changes are
-    // gathered, and Bounds answers the gathered place; the window is placed
-    // once, when the hold ends (or when it is shown). A window set up in
-    // several steps is then placed once, not once a step. ClientRect stays
-    // the window's own until then.
-    class PlacementHold {
-    public:
-        explicit PlacementHold(TControl& c) : c_(c) { c_.HoldPlacement(); }
-        ~PlacementHold() { c_.ReleasePlacement(); }
-        PlacementHold(const PlacementHold&) = delete;
-        PlacementHold& operator=(const PlacementHold&) = delete;
-
-    private:
-        TControl& c_;
-    };
+    // The holds (ui/Hold.h) by what they hold: the children's alignment, done
+    // once when the batch ends; the control's placements and frame changes,
+    // gathered and made once when the hold ends (or when it shows), while
+    // Bounds answers the gathered place and ClientRect the window's own.
+    using AlignBatch = TAlignHold;
+    using PlacementHold = TPlacementHold;
 
     // ---- size limits, 0 = none (answered through WM_GETMINMAXINFO) ----
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
@@ -254,20 +233,28 @@ public:
     virtual HRESULT DoAccessAction();
     // Raises the win event for the client object, if anyone made one.
     void NotifyAccess(DWORD event) const;
+    // The value it describes changed (a slider moved, a text was typed).
+    void NotifyValueChange() const { NotifyAccess(EVENT_OBJECT_VALUECHANGE); }
     bool AccessObjectMade() const { return access_.Made(); }
 
     // Extra message handlers run before onMessage, in the order attached; one
     // that answers true ends the message.
     void AttachHook(TMessageSlot hook) { hooks_.push_back(hook); }
-    // Lets go of every slot and hook: from here the window's notifications
-    // reach nobody, as when its owner is being torn down.
+    // Lets go of every slot and hook, the base's and the class's own (it
+    // asks ClearClassSlots): from here the window's notifications reach
+    // nobody, as when its owner is being torn down.
     void ClearSlots();
 
 protected:
+    // A class that adds slots of its own clears them here.
+    virtual void ClearClassSlots() {}
     // Messages this kind of control handles itself, after onMessage.
     virtual bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-    // Notifications the parent received on behalf of this control
-    // (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*).
+    // Notifications the parent received about this control (the table in
+    // ui/Notifications.h): a class answers its own here, in its own file,
+    // and what it answers is the parent's answer. The base gives the
+    // WM_CTLCOLOR* of buttons, statics, edits and lists its colours and font
+    // colour, and turns BN_CLICKED and STN_CLICKED into onClick.
     virtual bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
     void FireClick() {
@@ -284,19 +271,16 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DispatchToSlots(UINT msg, WPARAM wp, LPARAM lp);
     void NotePaintState(UINT msg, LPARAM lp);
-    bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool RunHooks(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result, const THold& alive);
     void Detach();  // the window is gone
-    void HoldAlign() { ++alignHeld_; }
-    void ReleaseAlign() {
-        if (--alignHeld_ == 0 && alignPending_) {
-            alignPending_ = false;
-            Realign();
-        }
-    }
     UINT PlaceFlags() const;  // SetWindowPos flags of every placement of ours
-    void HoldPlacement();
-    void ReleasePlacement();
-    void PlaceHeld();  // makes the gathered placement now
+    friend class THold;
+    // The gathered placement is made now, while the last placement hold ends
+    // or the control shows.
+    void PlaceHeld();
+    // Placements are gathered: a placement hold is out, and its gathered
+    // placement is not being made.
+    bool Gathering() const { return holds_.Placing() && !placingHeld_; }
     // The gathered placement, or the window's own place when nothing is
     // held, made with flags and z-order after; only when it changes
     // something unless always.
@@ -353,11 +337,8 @@ private:
     uint32_t entries_ = 0;         // the mouse's entries so far; our own leaves carry theirs
     bool painted_ = false;         // WM_PAINT came since the window last showed
     bool aligning_ = false;        // Realign is placing the children
-    int alignHeld_ = 0;            // open AlignBatches
-    bool alignPending_ = false;    // a realign waits for the last of them
     bool alignedAsShown_ = false;  // see SetAlignedAsShown
-    int placeHeld_ = 0;            // open PlacementHolds
-    bool heldFrame_ = false;       // a frame change waits for the last of them
-    TRect heldBounds_;             // where the window goes when they end
+    bool placingHeld_ = false;     // PlaceHeldWith is making the gathered placement
+    THoldState holds_;             // what the holds out on it gather
     TAccessibleLink access_;       // the object a client asked for; none until then
 };

@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ui/Application.h"
 #include "ui/Dpi.h"
@@ -130,37 +131,32 @@ bool TForm::OnClose() {
     return true;
 }
 
-void TForm::HoldLayout(bool hold) {
-    // Parents first on the way out: each control is aligned once, inside a
-    // parent that has its final size.
-    if (hold) {
-        HoldAlign();
-        for (TControl* c : members_) c->HoldAlign();
-        return;
-    }
-    ReleaseAlign();
-    for (TControl* c : members_) c->ReleaseAlign();
-}
-
 void TForm::ChangeDpi(int dpi, const RECT* suggested) {
     const int old = dpi_;
     dpi_ = SaneDpi(dpi);
     HWND h = Handle();
-    const bool redraw = dpi_ != old && IsWindowVisible(h);
+    const bool changed = dpi_ != old, redraw = changed && IsWindowVisible(h);
     // Nothing repaints while the controls change one by one.
     if (redraw) SendMessageA(h, WM_SETREDRAW, FALSE, 0);
-    if (dpi_ != old) {
-        HoldLayout(true);
+    // Every control's alignment is held, the form's first: a handler may add
+    // or remove controls, and one removed lets go of its hold. One added
+    // was made at the new DPI: it is neither held nor rescaled.
+    const size_t n = changed ? members_.size() + 1 : 0;
+    std::unique_ptr<THold[]> holds(n ? new THold[n] : nullptr);
+    if (changed) {
+        holds[0].Take(*this, THold::alignment);
+        for (size_t i = 1; i < n; ++i) holds[i].Take(*members_[i - 1], THold::alignment);
         if (onDpiChanging) onDpiChanging(this, old);
-        const std::vector<TControl*> members = members_;  // a handler may add or remove controls
-        for (TControl* c : members)
-            if (c->onDpiChange) c->onDpiChange(c, old);
+        for (size_t i = 1; i < n; ++i)
+            if (TControl* c = holds[i].Held(); c && c->onDpiChange) c->onDpiChange(c, old);
         if (onDpiChange) onDpiChange(this, old);
     }
     if (suggested)
         SetWindowPos(h, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (dpi_ != old) HoldLayout(false);
+    // Parents first: each control is aligned once, inside a parent that has
+    // its final size.
+    for (size_t i = 0; i < n; ++i) holds[i].Release();
     if (redraw) {
         SendMessageA(h, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(h, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);

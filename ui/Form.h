@@ -43,6 +43,7 @@ public:
     TControl* DefaultButton() const { return defaultButton_; }
 
 protected:
+    void ClearClassSlots() override { onDpiChanging = {}; }
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
@@ -52,7 +53,6 @@ private:
     void ShiftTabOrders(int from, TControl* except);
     bool OnClose();
     bool OnActivate(WORD state);
-    void HoldLayout(bool hold);
 
     std::vector<TControl*> members_;  // every control on the form, in creation order
     int nextTabOrder_ = 0;            // what the next member's tab order starts as

@@ -116,8 +116,8 @@ HRESULT TButton::DoAccessAction() {
     return S_OK;
 }
 
-TStatic::TStatic(TControl* parent, const char* text)
-    : TControl(parent, Args("STATIC", text, WS_CHILD | SS_NOTIFY | SS_NOPREFIX)) {}
+TStatic::TStatic(TControl* parent, const char* text, bool shown)
+    : TControl(parent, Args("STATIC", text, WS_CHILD | SS_NOTIFY | SS_NOPREFIX | (shown ? WS_VISIBLE : 0))) {}
 
 void TStatic::SetAutoSize(bool on, bool fitNow) {
     autoSize_ = on;

@@ -24,8 +24,8 @@ protected:
 
 class TStatic : public TControl {
 public:
-    // Made hidden: its element shows it once it is set up.
-    TStatic(TControl* parent, const char* text);
+    // Made hidden unless shown: its element shows it once it is set up.
+    TStatic(TControl* parent, const char* text, bool shown = false);
     // fitNow false: fitted at the next text or font, not at once.
     void SetAutoSize(bool on, bool fitNow = true);
     bool AutoSize() const { return autoSize_; }

@@ -48,6 +48,7 @@ public:
     TMethod<void(TToolbar*, int index)> onButtonClick, onDropDown;
 
 protected:
+    void ClearClassSlots() override { onButtonClick = onDropDown = {}; }
     bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:

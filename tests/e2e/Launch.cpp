@@ -11,8 +11,8 @@ std::string ExeDir() {
     return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
-Launched::Launched(const std::string& arguments) {
-    std::string exe = ExeDir() + "ToolBtn.exe";
+Launched::Launched(const std::string& arguments, const char* name) {
+    std::string exe = ExeDir() + name;
     std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA si{};
     si.cb = sizeof si;

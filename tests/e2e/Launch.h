@@ -1,4 +1,5 @@
-// Starts ToolBtn.exe from the test's own folder and watches its windows.
+// Starts ToolBtn.exe, or another program of the test's own folder, and
+// watches its windows.
 #pragma once
 
 #include <windows.h>
@@ -26,7 +27,7 @@ struct TopWindow {
 
 class Launched {
 public:
-    explicit Launched(const std::string& arguments);
+    explicit Launched(const std::string& arguments, const char* exe = "ToolBtn.exe");
     ~Launched();  // ends the program if the test did not
     Launched(const Launched&) = delete;
     Launched& operator=(const Launched&) = delete;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <oleacc.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -316,6 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"ActionOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accDefaultAction, 1); }},
         BadCall{"DescriptionOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accDescription, 1); }},
         BadCall{"ValueOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accValue, 1); }},
+        BadCall{"HelpOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accHelp, 1); }},
+        BadCall{"ShortcutOfAChild", [](IAccessible* a) { return Get(a, &IAccessible::get_accKeyboardShortcut, 1); }},
+        BadCall{"HelpTopicOfAChild",
+                [](IAccessible* a) {
+                    BSTR file = nullptr;
+                    long topic = 0;
+                    return a->get_accHelpTopic(&file, Child(1), &topic);
+                }},
+        BadCall{"SelectAChild", [](IAccessible* a) { return a->accSelect(SELFLAG_TAKEFOCUS, Child(1)); }},
+        BadCall{"NavigateFromAChild",
+                [](IAccessible* a) {
+                    VARIANT end;
+                    VariantInit(&end);
+                    return a->accNavigate(NAVDIR_NEXT, Child(1), &end);
+                }},
         BadCall{"ChildOfAnyId",
                 [](IAccessible* a) {
                     IDispatch* d = nullptr;
@@ -860,5 +876,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessTextEvents,
                                            TextEventCase{"SameText", "0", "0", 0},
                                            TextEventCase{"FromNone", "", "Group", 1}),
                          [](const ::testing::TestParamInfo<TextEventCase>& i) { return std::string(i.param.name); });
+
+// =====================================================================
+// A control class that describes itself in its own code: a value and a range
+// =====================================================================
+
+// As a new control class would: a slider named by its own code, its value
+// its position, raising the value change when the platform moves it.
+class DescribedSlider : public TControl {
+public:
+    explicit DescribedSlider(TControl* parent) : TControl(parent, Args()) {
+        SendMessageA(Handle(), TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
+    }
+    bool Describes() const override { return true; }
+    void DescribeAccess(TAccessInfo& info) override {
+        info.ownName = true;
+        info.name = "Volume";
+        info.role = ROLE_SYSTEM_SLIDER;
+        info.ranged = true;
+        info.minimum = 0;
+        info.maximum = 10;
+        info.position = static_cast<long>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));
+    }
+
+protected:
+    bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+        if (msg == WM_HSCROLL && LOWORD(wp) != TB_ENDTRACK) NotifyValueChange();
+        return TControl::HandleReflected(msg, wp, lp, result);
+    }
+
+private:
+    static CreateArgs Args() {
+        CreateArgs a;
+        a.className = TRACKBAR_CLASSA;
+        a.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ;
+        a.bounds = {10, 10, 160, 40};
+        return a;
+    }
+};
+
+// An edit whose value is its text.
+class DescribedEdit : public TControl {
+public:
+    explicit DescribedEdit(TControl* parent) : TControl(parent, Args()) {}
+    bool Describes() const override { return true; }
+    void DescribeAccess(TAccessInfo& info) override {
+        info.role = ROLE_SYSTEM_TEXT;
+        info.ownValue = true;
+        info.value = Text();
+    }
+
+private:
+    static CreateArgs Args() {
+        CreateArgs a;
+        a.className = "EDIT";
+        a.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        a.bounds = {10, 50, 160, 70};
+        return a;
+    }
+};
+
+TEST_F(Access, AControlClassTellsItsValueAndItsChangesFromItsOwnCode) {
+    DescribedSlider slider(form.get());
+    DescribedEdit edit(form.get());
+    EventListener listener(GetCurrentProcessId(), form->Handle());
+    ASSERT_TRUE(listener.Hooked());
+    Ref<IAccessible> s = ObjectOf(slider.Handle()), e = ObjectOf(edit.Handle());
+    ASSERT_TRUE(s && e);
+    EXPECT_EQ(Name(s.get()), "Volume");
+    EXPECT_EQ(Role(s.get()), ROLE_SYSTEM_SLIDER);
+    EXPECT_EQ(Value(s.get()), "0");
+    EXPECT_EQ(Role(e.get()), ROLE_SYSTEM_TEXT);
+    EXPECT_EQ(Read(e.get(), &IAccessible::get_accValue).hr, S_FALSE) << "an empty edit has no value";
+    ASSERT_TRUE(listener.Settle());
+    listener.Clear();
+    for (int i = 0; i < 3; ++i) SendMessageA(slider.Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    SetWindowTextA(edit.Handle(), "abc");
+    Drain();
+    ASSERT_TRUE(listener.Settle());
+    EXPECT_EQ(Value(s.get()), "3");
+    EXPECT_EQ(Value(e.get()), "abc");
+    EXPECT_EQ(listener.Of(slider.Handle(), EVENT_OBJECT_VALUECHANGE), 3);
+}
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Share.h"
+#include "schemas/zkChildPanel_5CBD610.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "tests/win/Support.h"
 #include "ui/Dpi.h"
@@ -179,6 +180,33 @@ TEST_F(DpiChange, AnUnreadableDpiCountsAsTheBase) {
         const Look after = LookAt(Form());
         for (size_t i = 0; i < before.windows.size() && i < after.windows.size(); ++i)
             EXPECT_EQ(Text(after.windows[i].rect), Text(before.windows[i].rect)) << Name(before.windows[i]);
+    }
+}
+
+// A change that changes nothing holds nothing, so it leaves nothing held:
+// the form still realigns its children when it is resized afterwards.
+TEST_F(DpiChange, ToTheSameDpiTheFormStillAlignsWhenResized) {
+    auto& child = *static_cast<TClassChildPanel_5CBD610*>(schema->MultiElement->Child->Schema);
+    const HWND panel = child.Panel->Control->Handle();
+    auto rightGap = [&] {
+        RECT client{}, p{};
+        GetClientRect(Form(), &client);
+        GetWindowRect(panel, &p);
+        MapWindowPoints(nullptr, Form(), reinterpret_cast<POINT*>(&p), 2);
+        return client.right - p.right;
+    };
+    const int gap = rightGap();
+    RECT at{};
+    GetWindowRect(Form(), &at);
+    MoveTo(FormControl().FormDpi(), at);
+    ASSERT_EQ(FormControl().FormDpi(), 96);
+    for (int grow : {120, -60}) {
+        SCOPED_TRACE(grow);
+        GetWindowRect(Form(), &at);
+        SetWindowPos(Form(), nullptr, 0, 0, at.right - at.left + grow, at.bottom - at.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Drain();
+        EXPECT_EQ(rightGap(), gap) << "the right-aligned panel stays at the form's right edge";
     }
 }
 

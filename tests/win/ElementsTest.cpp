@@ -979,6 +979,18 @@ TEST(Fonts, TheFacesTheBenchAsksForAreThere) {
     }
 }
 
+// The full height of a line in the window's font, ascent and descent.
+LONG LineHeight(HWND w) {
+    HDC dc = GetDC(w);
+    TEXTMETRICA tm{};
+    {
+        DcSelect font(dc, reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)));
+        GetTextMetricsA(dc, &tm);
+    }
+    ReleaseDC(w, dc);
+    return tm.tmHeight;
+}
+
 SIZE ClientSize(HWND w) {
     RECT r{};
     GetClientRect(w, &r);
@@ -1000,14 +1012,15 @@ TEST_F(Label, AutoSizeFitsTheClientAreaToTheTextAfterEverySetText) {
         const HWND h = l->Control->Handle();
         // The bench's flat border and the sunken edge: both take a frame.
         EXPECT_GT(l->Control->Width(), ClientSize(h).cx) << "no frame";
-        for (const char* text : {"0", "A much longer text than before", "1"}) {
-            SCOPED_TRACE(text);
+        // An empty text is still one line of the font high.
+        for (const char* text : {"0", "A much longer text than before", "", "1"}) {
+            SCOPED_TRACE(std::string("\"") + text + "\"");
             TData v = Str(text);
             l->SetText(v, 0);
             const SIZE s = TextExtent(h, text), client = ClientSize(h);
             if (c.autoSize) {
                 EXPECT_EQ(client.cx, s.cx + 1);
-                EXPECT_EQ(client.cy, s.cy + 1);
+                EXPECT_EQ(client.cy, LineHeight(h) + 1);
             } else {
                 EXPECT_EQ(l->Control->Width(), 10);
                 EXPECT_EQ(l->Control->Height(), 17);

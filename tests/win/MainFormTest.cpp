@@ -892,17 +892,61 @@ TEST_F(MainFormTest, ClosingTheMainFormEndsAModalRunAndLeavesTheQuitForTheLoop) 
         << "a loop outside the modal one would wait for ever";
 }
 
+// On Windows the asynchronous state is the physical buttons', and with the
+// buttons swapped a left press is made by the physical right one; under Wine
+// it stays the physical left's. The Windows cases cannot be made here.
+TEST(LeftPressStillHeld, TakesThePhysicalButtonThatMadeThePress) {
+    struct Row {
+        const char* what;
+        bool swapped, left, right, held;
+    };
+    const Row rows[] = {
+        {"left held", false, true, false, true},
+        {"left up, right held", false, false, true, false},
+        {"both held", false, true, true, true},
+        {"both up", false, false, false, false},
+        {"swapped, Windows: the physical right held", true, false, true, true},
+        {"swapped, Wine: the physical left held", true, true, false, true},
+        {"swapped, both held", true, true, true, true},
+        {"swapped, both up", true, false, false, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(LeftPressStillHeld(r.swapped, r.left, r.right), r.held) << r.what;
+}
+
+// The mouse buttons swapped or not, as a left-handed user sets them, for as
+// long as it lives; put back as they were however the test ends.
+class SwappedButtons {
+public:
+    explicit SwappedButtons(bool on) : was_(SwapMouseButton(on) != FALSE) {}
+    ~SwappedButtons() { SwapMouseButton(was_); }
+    SwappedButtons(const SwappedButtons&) = delete;
+    SwappedButtons& operator=(const SwappedButtons&) = delete;
+
+private:
+    bool was_;
+};
+
 TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
+    enum Input {
+        kSent,     // the press sent to the form, the left button held elsewhere or not
+        kPressed,  // a real press on the form, held until the row ends
+        kClicked,  // a real quick click on the form while nothing is pumped,
+                   // so its release is queued behind the press
+    };
     struct Row {
         uint8_t drag = 0;
+        bool swapped = false;
+        Input input = kSent;
         UINT press = 0;
         WPARAM keys = 0;
         bool held = false;  // the left button really down
         int button = 0;     // what onMouseDown gives
         std::vector<int> log;
     };
-    // Only the left button drags, and only while it is down; the others, and
-    // a press whose button is up again, go on to onMouseDown alone.
+    // Only the left button drags, and only while it is down, swapped or
+    // not; the others, and a press whose button is up again, go on to
+    // onMouseDown alone.
     const Row rows[] = {{.drag = 1, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .held = true,
                          .button = 0, .log = {kDragCommand, kMouseDown}},
                         {.drag = 0, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON, .held = true,
@@ -912,9 +956,22 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
                         {.drag = 1, .press = WM_RBUTTONDOWN, .keys = MK_RBUTTON, .held = true,
                          .button = 1, .log = {kMouseDown}},
                         {.drag = 1, .press = WM_MBUTTONDOWN, .keys = MK_MBUTTON, .held = true,
-                         .button = 2, .log = {kMouseDown}}};
+                         .button = 2, .log = {kMouseDown}},
+                        {.drag = 1, .swapped = true, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON,
+                         .held = true, .button = 0, .log = {kDragCommand, kMouseDown}},
+                        {.drag = 1, .swapped = true, .press = WM_LBUTTONDOWN, .keys = MK_LBUTTON,
+                         .held = false, .button = 0, .log = {kMouseDown}},
+                        {.drag = 1, .input = kPressed, .button = 0, .log = {kDragCommand, kMouseDown}},
+                        {.drag = 1, .swapped = true, .input = kPressed, .button = 0,
+                         .log = {kDragCommand, kMouseDown}},
+                        {.drag = 1, .input = kClicked, .button = 0, .log = {kMouseDown}},
+                        {.drag = 1, .swapped = true, .input = kClicked, .button = 0,
+                         .log = {kMouseDown}}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << int(r.drag) << " " << r.press << " " << r.held);
+        SCOPED_TRACE(::testing::Message() << int(r.drag) << " swapped " << r.swapped << " input "
+                                          << r.input << " " << r.press << " " << r.held);
+        SwappedButtons swap(r.swapped);
+        ASSERT_EQ(GetSystemMetrics(SM_SWAPBUTTON) != 0, r.swapped);
         std::unique_ptr<HeldLeftButton> held;
         if (r.held) {
             held = std::make_unique<HeldLeftButton>();
@@ -934,8 +991,25 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
         m.Run();
         Pump();
 
+        // A real press is let go however the row ends.
+        struct Release {
+            bool pressed = false;
+            ~Release() {
+                if (!pressed) return;
+                Xdotool("mouseup 1");
+                PumpUntil([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); });
+            }
+        } release;
         SetCapture(H(m));
-        SendMessageA(H(m), r.press, r.keys, MAKELPARAM(10, 10));
+        if (r.input == kSent) {
+            SendMessageA(H(m), r.press, r.keys, MAKELPARAM(10, 10));
+        } else {
+            // Xdotool waits for the X server and pumps nothing meanwhile.
+            release.pressed = r.input == kPressed;
+            ASSERT_TRUE(Xdotool("mousemove " + Pos(ScreenOf(H(m), 10, 10)) +
+                                (r.input == kPressed ? " mousedown 1" : " click --delay 0 1")));
+            EXPECT_TRUE(PumpUntil([&] { return !probe.values.empty(); }));
+        }
         EXPECT_EQ(probe.log, r.log);
         ASSERT_EQ(probe.values.size(), 1u);
         EXPECT_EQ(Show(probe.values[0]), Show(Int(r.button)));
@@ -945,6 +1019,7 @@ TEST_F(MainFormTest, DragByClientStartsTheSystemDragBeforeOnMouseDown) {
             EXPECT_EQ(drag.seen[0].lParam, 0);
             EXPECT_EQ(captureAtDrag, nullptr) << "the capture is released before the drag";
         }
+        Pump();  // a click's release
         ReleaseCapture();
         drag.also = nullptr;
         ResetShare();

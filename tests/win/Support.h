@@ -8,12 +8,18 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "runtime/Share.h"
 #include "schemas/zkMainForm_5CA0380.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+
+// A failed comparison of places shows them as places, not as bytes.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+}
 
 // Live GDI and USER objects of the process. Windows counts them for us;
 // Wine answers 0, so there every handle slot is probed (a handle whose upper

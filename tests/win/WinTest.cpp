@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -326,12 +327,15 @@ TEST_F(WinElement, CursorIsSetOverTheClientArea) {
 struct LimitCase {
     int maxW = 0, maxH = 0, minW = 0, minH = 0;
     POINT maxSize, maxTrack, minTrack;  // what the control answers; 7777 untouched
+    int dpi = 96;  // the form's: the limits are 96-DPI pixels, the answers device pixels
 };
 
 class WinMinMax : public WinElement, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(WinMinMax, ControlAnswersWithItsLimits) {
     const LimitCase& k = GetParam();
+    form->ChangeDpi(k.dpi, nullptr);
+    ASSERT_EQ(form->FormDpi(), k.dpi);
     TestElement e(form.get());
     e.Width = 50;
     e.Height = 50;
@@ -365,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 .maxTrack = {7777, 7777}, .minTrack = {40, 30}},
                       LimitCase{.maxW = 300, .maxH = 200, .minW = 40, .minH = 30,
                                 .maxSize = {300, 200}, .maxTrack = {300, 200},
-                                .minTrack = {40, 30}}));
+                                .minTrack = {40, 30}},
+                      LimitCase{.maxW = 200, .maxH = 80, .minW = 40, .minH = 30, .maxSize = {300, 120},
+                                .maxTrack = {300, 120}, .minTrack = {60, 45}, .dpi = 144}));
 
 TEST_F(WinElement, FormElementCannotBeSizedPastItsLimits) {
     FormElement f;
@@ -1468,6 +1474,166 @@ TEST_F(WinElement, RaiseAndShowIsOnePlacementWithTheHeldOne) {
     c.RaiseAndShow(false);
     EXPECT_FALSE(IsWindowVisible(c.Handle()));
 }
+
+// The platform or a handler puts a held control elsewhere than the hold
+// asked while the hold places it: from then on Bounds answers where it is,
+// and the hold's end does not place it back.
+struct PlatformSays {
+    enum Kind { Clamp, MoveOnResize, HalveHeightChange } kind;
+    TControl* c = nullptr;
+    bool moved = false;
+    bool Hook(TMsg& m, LRESULT&) {
+        if (m.message == WM_WINDOWPOSCHANGING) {
+            auto& p = *reinterpret_cast<WINDOWPOS*>(m.lParam);
+            if (kind == Clamp && !(p.flags & SWP_NOSIZE) && p.cx > 60) p.cx = 60;
+            // As a size filter that allows half of each change does.
+            if (kind == HalveHeightChange && !(p.flags & SWP_NOSIZE)) p.cy = c->Height() + (p.cy - c->Height()) / 2;
+        }
+        return false;
+    }
+    void Resized(TControl*) {
+        if (kind == MoveOnResize && !moved) {
+            moved = true;
+            c->SetPosition(40, 45);
+        }
+    }
+};
+
+struct HeldElsewhereCase {
+    const char* name;
+    PlatformSays::Kind kind;
+    int placements;  // every placement from the hold's start to well after its end
+    TRect bounds;    // where it ends
+};
+
+const HeldElsewhereCase kHeldElsewhere[] = {
+    {"ClampedByTheWindow", PlatformSays::Clamp, 1, R(5, 5, 60, 90)},
+    {"MovedByItsResizeHandler", PlatformSays::MoveOnResize, 2, R(40, 45, 100, 90)},
+    // From 50 high, asked for 90: the filter is asked once and allows 20.
+    {"SizeFilteredByHalf", PlatformSays::HalveHeightChange, 1, R(5, 5, 100, 70)},
+};
+
+class WinHeldElsewhere : public WinElement, public ::testing::WithParamInterface<HeldElsewhereCase> {};
+
+TEST_P(WinHeldElsewhere, BoundsFollowsTheWindowAndTheEndPlacesNothingBack) {
+    TControl::CreateArgs a;
+    a.style = WS_CHILD;  // hidden: shown by the hold's placement
+    a.bounds = R(0, 0, 30, 50);
+    TControl c(form.get(), a);
+    PlatformSays says{GetParam().kind};
+    says.c = &c;
+    c.AttachHook(TMessageSlot::Of<&PlatformSays::Hook>(&says));
+    c.onResize = TNotifySlot::Of<&PlatformSays::Resized>(&says);
+    MessageCount count;
+    auto onScreen = [&] {
+        RECT r{};
+        GetWindowRect(c.Handle(), &r);
+        MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return TRect{r.left, r.top, r.right, r.bottom};
+    };
+    {
+        TControl::PlacementHold once(c);
+        c.SetBounds(5, 5, 100, 90);
+        c.RaiseAndShow(true);
+        EXPECT_EQ(c.Bounds(), onScreen()) << "the hold answers a place the window does not have";
+    }
+    PumpFor(20);
+    EXPECT_EQ(count.Of(c.Handle(), WM_WINDOWPOSCHANGING), GetParam().placements);
+    EXPECT_EQ(onScreen(), GetParam().bounds);
+    EXPECT_EQ(c.Bounds(), GetParam().bounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinHeldElsewhere, ::testing::ValuesIn(kHeldElsewhere),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Handlers that add or remove controls in the middle of the form's DPI
+// change: a removed control is not called, an added one (made at the new DPI
+// already) is neither rescaled nor released from a hold it never took, and
+// every control aligns its children again afterwards.
+struct DpiWalk {
+    enum What { DeleteALaterOne, AddOneInOnDpiChange, AddOneInOnDpiChanging } what;
+    TForm* form = nullptr;
+    std::vector<std::string> called;
+    // Destroyed in place, so that its slot would still be found set if the
+    // walk called into it.
+    alignas(TControl) unsigned char laterStore[sizeof(TControl)];
+    TControl* later = nullptr;
+    std::unique_ptr<TControl> added, addedChild;
+
+    void First(TControl*, int) {
+        called.push_back("first");
+        if (what == DeleteALaterOne) DestroyLater();
+        if (what == AddOneInOnDpiChange) Add();
+    }
+    void Later(TControl*, int) { called.push_back("later"); }
+    void Added(TControl*, int) { called.push_back("added"); }
+    void Changing(TForm*, int) {
+        if (what == AddOneInOnDpiChanging) Add();
+    }
+    void Add() {
+        added = std::make_unique<TControl>(form, TControl::CreateArgs{});
+        added->onDpiChange = TMethod<void(TControl*, int)>::Of<&DpiWalk::Added>(this);
+        addedChild = std::make_unique<TControl>(added.get(), TControl::CreateArgs{});
+        addedChild->SetAlign(alClient);
+    }
+    void DestroyLater() {
+        if (!later) return;
+        later->~TControl();
+        later = nullptr;
+    }
+    ~DpiWalk() {
+        addedChild.reset();
+        added.reset();
+        DestroyLater();
+    }
+};
+
+struct DpiWalkCase {
+    const char* name;
+    DpiWalk::What what;
+    std::vector<std::string> called;  // whose onDpiChange ran, in order
+};
+
+const DpiWalkCase kDpiWalks[] = {
+    {"DeleteALaterOne", DpiWalk::DeleteALaterOne, {"first"}},
+    {"AddOneInOnDpiChange", DpiWalk::AddOneInOnDpiChange, {"first", "later"}},
+    {"AddOneInOnDpiChanging", DpiWalk::AddOneInOnDpiChanging, {"first", "later"}},
+};
+
+class WinDpiWalk : public WinElement, public ::testing::WithParamInterface<DpiWalkCase> {};
+
+TEST_P(WinDpiWalk, HandlersMayAddOrRemoveControls) {
+    const int dpi = form->FormDpi();
+    auto walk = std::make_unique<DpiWalk>();
+    walk->what = GetParam().what;
+    walk->form = form.get();
+    using DpiSlot = TMethod<void(TControl*, int)>;
+    TControl first(form.get(), {});
+    TControl firstChild(&first, {});
+    firstChild.SetAlign(alClient);
+    first.onDpiChange = DpiSlot::Of<&DpiWalk::First>(walk.get());
+    walk->later = new (walk->laterStore) TControl(form.get(), {});
+    walk->later->onDpiChange = DpiSlot::Of<&DpiWalk::Later>(walk.get());
+    form->onDpiChanging = TMethod<void(TForm*, int)>::Of<&DpiWalk::Changing>(walk.get());
+
+    form->ChangeDpi(dpi * 3 / 2, nullptr);
+    form->onDpiChanging = {};
+    EXPECT_EQ(walk->called, GetParam().called);
+
+    // Every control aligns its children again, the added one too.
+    first.SetBounds(0, 0, 150, 80);
+    EXPECT_EQ(firstChild.Bounds(), R(2, 2, 146, 76));
+    if (walk->added) {
+        walk->added->SetBounds(0, 0, 200, 100);
+        EXPECT_EQ(walk->addedChild->Bounds(), R(2, 2, 196, 96)) << "the added control defers its alignment for good";
+    }
+    first.onDpiChange = {};
+    walk.reset();
+    form->ChangeDpi(dpi, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinDpiWalk, ::testing::ValuesIn(kDpiWalks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Only bits that shape the frame recompute it: a class's own bits and
 // clipping flags are a style write and no frame change.
