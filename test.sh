@@ -127,7 +127,9 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # The Wine prefix every test's own is copied from boots while the trees build.
+# The run's shared prefixes of before are no longer used.
 mkdir -p build
+rm -rf build/wine-test build/wine-storm build/wine-soak build/wine-e2e_dpi_*
 (wine_template) > build/wine-template.log 2>&1 &
 template=$!
 jobs_started+=("$template")

@@ -139,7 +139,8 @@ start_display_sized() {
   answer=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$answer" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for i in $(seq 1 100); do
+  # A busy machine can take seconds.
+  for i in $(seq 1 300); do
     n=$(head -n 1 "$answer" 2>/dev/null)
     if [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
       rm -f "$answer"
