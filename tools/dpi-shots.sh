@@ -4,8 +4,8 @@
 # and a picture of the form.
 #   tools/dpi-shots.sh [--probe PROBE.exe] EXE DPI OUT
 # writes OUT.dump and OUT.png. EXE and PROBE may be any builds (the probe
-# defaults to this tree's build/win/probe.exe); each DPI gets its own Wine
-# prefix build/wine-shots-DPI with that LogPixels, run on an Xvfb of our own.
+# defaults to this tree's build/win/probe.exe); each run gets an Xvfb, a Wine
+# prefix with that LogPixels and a Wine server of its own (wine_session).
 # Compare two runs with
 #   diff A.dump B.dump
 #   compare -metric AE A.png B.png diff.png   (prints the differing pixels)
@@ -22,22 +22,19 @@ fi
 exe=$(realpath "$1") dpi=$2 out=$(realpath -m "$3")
 [ -f "$exe" ] && [ -f "$probe" ] || { echo "no $exe or $probe" >&2; exit 2; }
 
-# The program runs under its usual name, which the probe looks for.
-work=$(mktemp -d)
-cp "$exe" "$work/ToolBtn.exe"
-cp "$probe" "$work/probe.exe"
 app=""
 finish() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  stop_wineserver
-  stop_display
-  rm -rf "$work"
+  wine_session_end
 }
 trap finish EXIT
+wine_session "shots-$dpi" 1920x1080x24 "$dpi" || exit 1
 
-start_display_sized 1920x1080x24 || exit 1
-wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
-start_wineserver
+# The program runs under its usual name, which the probe looks for.
+work="$WINE_SESSION/work"
+mkdir -p "$work"
+cp "$exe" "$work/ToolBtn.exe"
+cp "$probe" "$work/probe.exe"
 
 # The pointer off the form, where it lights no button.
 xdotool mousemove 2 2
