@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native GoogleTest suites and the
-# fuzzers, then the Windows suites (the soak among them) and the end-to-end
-# tests under Wine inside an Xvfb of our own, then a storm of random input.
+# Builds everything and runs every test: native GoogleTest suites, then side
+# by side the fuzzers, the Windows suites (the soak among them) and the
+# end-to-end tests under Wine, and a storm of random input; each Wine test
+# process on an Xvfb, in a Wine prefix and with a Wine server of its own
+# (tools/wine-run.sh), so that other runs may go at the same time.
 # Ends with one line "N passed, N failed"; exits non-zero on any failure.
+# TEST_JOBS sets how many Windows suites run at once (default: one a core,
+# at least four).
 #   ./test.sh          the usual run, a few minutes
 #   ./test.sh --long   a million inputs per fuzzer, 100,000 soak rounds and
 #                      ten minutes of random input besides
@@ -64,33 +68,31 @@ if [ -n "$only" ]; then
   build_windows "${target[@]}" || { echo "0 passed, 1 failed"; exit 1; }
   ctest --test-dir build/win -N -R "^$only\$" | grep -q '^Total Tests: 1$' ||
     { echo "no Windows test program $only; ctest --test-dir build/win -N lists them" >&2; exit 2; }
-  RESULTS="$ROOT/build/results/only"
+  RESULTS="$ROOT/build/results/only.$$"
   rm -rf "$RESULTS"
   mkdir -p "$RESULTS/win"
-  trap 'stop_wineserver; stop_display' EXIT
-  FORCE_XVFB=1 start_display || { echo "0 passed, 1 failed"; exit 1; }
-  wine_prefix test
-  start_wineserver
   if [ $# = 0 ]; then
     RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -R "^$only\$"
     win_rc=$?
   else
-    if [ -z "${WINE_TIMEOUT:-}" ]; then
-      WINE_TIMEOUT=$(ctest --test-dir build/win --show-only=json-v1 -R "^$only\$" |
-                     grep -o 'WINE_TIMEOUT=[0-9]*' | head -n 1 | cut -d= -f2)
-      export WINE_TIMEOUT=${WINE_TIMEOUT:-200}
-    fi
-    RESULTS_DIR="$RESULTS/win" tools/wine-run.sh "build/win/$only.exe" "$@"
+    # The test's own program and settings (WINE_TIMEOUT, WINE_DPI, ...), as
+    # ctest would run it; WINE_TIMEOUT set here wins.
+    json=$(ctest --test-dir build/win --show-only=json-v1 -R "^$only\$")
+    program=$(echo "$json" | grep -o '"[^"]*\.exe"' | head -n 1 | tr -d '"')
+    settings=()
+    while read -r kv; do
+      [ -n "$kv" ] && settings+=("$kv")
+    done < <(echo "$json" | grep -o '"WINE_[A-Z_]*=[^"]*"' | tr -d '"' | sort -u)
+    [ -n "${WINE_TIMEOUT:-}" ] && settings+=("WINE_TIMEOUT=$WINE_TIMEOUT")
+    env "${settings[@]}" RESULTS_DIR="$RESULTS/win" WINE_TEST="$only" tools/wine-run.sh "$program" "$@"
     rc=$?
     # Failed, with a report of no failures: it ended on the way.
     [ $rc = 0 ] || grep -qs '<testsuites .* failures="[1-9]' "$RESULTS/win/$only.xml" ||
       failed=$((failed + 1))
     win_rc=0  # counted; ctest's list of failures is not this run's
   fi
-  stop_wineserver
-  stop_display
-  trap - EXIT
   count_reports win $win_rc
+  rm -rf "$RESULTS"
   [ $win_rc = 0 ] || [ $failed -gt 0 ] || failed=1
   echo "$passed passed, $failed failed"
   [ $failed = 0 ]
@@ -104,57 +106,91 @@ else
 fi
 
 tools/deps.sh test || { echo "0 passed, 1 failed"; exit 1; }
+t0=$SECONDS
+# Our own background jobs end with us, each by its id, while it runs.
+jobs_started=()
+cleanup() {
+  local p
+  for p in "${jobs_started[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${jobs_started[@]}"; do wait "$p" 2>/dev/null; done
+}
+# finish_job PID: waits for it and gives its exit code.
+finish_job() {
+  local rc p kept=()
+  wait "$1"
+  rc=$?
+  for p in "${jobs_started[@]}"; do [ "$p" = "$1" ] || kept+=("$p"); done
+  jobs_started=("${kept[@]}")
+  return $rc
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# The Wine prefix every test's own is copied from boots while the trees build.
+# The run's shared prefixes of before are no longer used.
+mkdir -p build
+rm -rf build/wine-test build/wine-storm build/wine-soak build/wine-e2e_dpi_*
+(wine_template) > build/wine-template.log 2>&1 &
+template=$!
+jobs_started+=("$template")
 build_native || { echo "0 passed, 1 failed"; exit 1; }
 build_windows || { echo "0 passed, 1 failed"; exit 1; }
+finish_job "$template" || { cat build/wine-template.log; echo "could not boot the Wine prefix" >&2; }
+t_built=$SECONDS
 
 RESULTS="$ROOT/build/results"
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS/native" "$RESULTS/win"
 
-cleanup() {
-  stop_wineserver
-  stop_display
-}
-trap cleanup EXIT
+# Every Windows test process, and the storm, has a screen, a Wine prefix
+# and a server of its own (tools/wine-run.sh): they all run side by side,
+# beside the fuzzers.
+cores=$(nproc)
+win_jobs=${TEST_JOBS:-$((cores < 4 ? 4 : cores))}
 
-echo "== native tests"
 GTEST_OUTPUT="xml:$RESULTS/native/" ctest --test-dir build/native --output-on-failure -j4 \
   > "$RESULTS/native.log" 2>&1
 native_rc=$?
-tail -n 3 "$RESULTS/native.log"
 
-echo "== fuzzing, $fuzz_runs inputs per target"
-tests/fuzz/run.sh "$fuzz_runs" > "$RESULTS/fuzz.log" 2>&1
-fuzz_rc=$?
-grep -E 'runs=|stopped by' "$RESULTS/fuzz.log"
-
-echo "== Windows tests under Wine"
-FORCE_XVFB=1 start_display || { echo "0 passed, 1 failed"; exit 1; }
-wine_prefix test
-start_wineserver
+tests/fuzz/run.sh "$fuzz_runs" > "$RESULTS/fuzz.log" 2>&1 &
+fuzz=$!
+jobs_started+=("$fuzz")
+tests/storm/run.sh "$storm_seconds" > "$RESULTS/storm.log" 2>&1 &
+storm=$!
+jobs_started+=("$storm")
 if [ -z "$soak_cycles" ]; then
-  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j4 \
+  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j"$win_jobs" \
     > "$RESULTS/win.log" 2>&1
   win_rc=$?
 else
-  # The long soak outlasts the suite's time limit: it runs on its own after.
-  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j4 -E '^soak_tests$' \
-    > "$RESULTS/win.log" 2>&1
-  win_rc=$?
-  echo "== soak, $soak_cycles rounds"
+  # The long soak outlasts the suite's time limit: it runs on its own, beside.
   TOOLBTN_SOAK_CYCLES=$soak_cycles RESULTS_DIR="$RESULTS/win" \
     WINE_TIMEOUT=$((120 + soak_cycles * 66 / 1000)) \
-    tools/wine-run.sh build/win/soak_tests.exe > "$RESULTS/soak.log" 2>&1 || win_rc=1
-  grep '^soak: .* in ' "$RESULTS/soak.log"
+    tools/wine-run.sh build/win/soak_tests.exe > "$RESULTS/soak.log" 2>&1 &
+  soak=$!
+  jobs_started+=("$soak")
+  RESULTS_DIR="$RESULTS/win" ctest --test-dir build/win --output-on-failure -j"$win_jobs" -E '^soak_tests$' \
+    > "$RESULTS/win.log" 2>&1
+  win_rc=$?
+  finish_job "$soak" || win_rc=1
 fi
-tail -n 3 "$RESULTS/win.log"
-cleanup
-trap - EXIT
-
-echo "== random input storm, $storm_seconds s"
-tests/storm/run.sh "$storm_seconds" > "$RESULTS/storm.log" 2>&1
+t_win=$SECONDS
+finish_job "$fuzz"
+fuzz_rc=$?
+finish_job "$storm"
 storm_rc=$?
+t_end=$SECONDS
+
+echo "== native tests"
+tail -n 3 "$RESULTS/native.log"
+echo "== fuzzing, $fuzz_runs inputs per target"
+grep -E 'runs=|stopped by' "$RESULTS/fuzz.log"
+echo "== Windows tests under Wine, $win_jobs at a time"
+[ -n "$soak_cycles" ] && grep '^soak: .* in ' "$RESULTS/soak.log"
+tail -n 3 "$RESULTS/win.log"
+echo "== random input storm, $storm_seconds s"
 tail -n 8 "$RESULTS/storm.log"
+echo "== times: build $((t_built - t0)) s, Windows tests $((t_win - t_built)) s, all tests $((t_end - t_built)) s"
 
 # A failure shows in the logs; print them whole then.
 [ $native_rc = 0 ] || cat "$RESULTS/native.log"

@@ -10,6 +10,29 @@
 #include <cstdio>
 #include <string>
 
+// Where the answer files go: the Wine prefix's own temporary folder, as a
+// Windows path for us and a Unix path for the shell. Process ids repeat
+// from one Wine server to the next, so a name in the shared /tmp made of the
+// process id can be another test run's: that run then takes our answer for
+// its own and goes on before its input is made, and we wait in vain.
+struct XdoFolder {
+    std::string winDir, unixDir;
+    XdoFolder() {
+        wchar_t temp[MAX_PATH];
+        const DWORD n = GetTempPathW(MAX_PATH, temp);
+        using ToUnix = char*(CDECL*)(const wchar_t*);
+        const auto toUnix = reinterpret_cast<ToUnix>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        char* u = n && n < MAX_PATH && toUnix ? toUnix(temp) : nullptr;
+        if (!u) return;
+        unixDir = u;
+        HeapFree(GetProcessHeap(), 0, u);
+        if (!unixDir.empty() && unixDir.back() != '/') unixDir += '/';
+        char w[MAX_PATH];
+        if (GetTempPathA(MAX_PATH, w)) winDir = w;
+    }
+};
+
 // Runs xdotool with the given arguments and waits for it. Wine starts Unix
 // programs given by their Z: path but gives no waitable handle for them, so
 // the command leaves its exit code in a file that we wait for.
@@ -21,12 +44,17 @@
 // (Wine gives it /dev/null for both), so what xdotool prints stays out of
 // the test's output; its errors still reach our stderr.
 inline bool Xdotool(const std::string& arguments) {
+    static const XdoFolder folder;
     static int serial = 0;
+    if (folder.unixDir.empty() || folder.winDir.empty()) {
+        fprintf(stderr, "xdotool %s: no folder for the answer\n", arguments.c_str());
+        return false;
+    }
     const std::string name = "toolbtn-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(++serial);
-    const std::string unixPath = "/tmp/" + name, winPath = "Z:\\tmp\\" + name;
+    const std::string unixPath = folder.unixDir + name, winPath = folder.winDir + name;
     DeleteFileA(winPath.c_str());
-    std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > " + unixPath + "\"";
+    std::string line = "Z:\\bin\\sh -c \"xdotool " + arguments + "; echo $? > '" + unixPath + "'\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;

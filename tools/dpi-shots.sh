@@ -4,16 +4,15 @@
 # and a picture of the form.
 #   tools/dpi-shots.sh [--probe PROBE.exe] [--scaled-from BASE.dump] [--contrast] EXE DPI OUT
 # writes OUT.dump and OUT.png. EXE and PROBE may be any builds (the probe
-# defaults to this tree's build/win/probe.exe); each DPI gets its own Wine
-# prefix build/wine-shots-DPI with that LogPixels, run on an Xvfb of our own.
+# defaults to this tree's build/win/probe.exe); each run gets an Xvfb, a Wine
+# prefix with that LogPixels and a Wine server of its own (wine_session).
 # With --scaled-from (a dump of the same program at 96 DPI) it also prints,
 # for every window on the form, its size at 96 DPI, now, and the 96-DPI size
 # scaled, and says which are more than 1 px off (the panel and its splitter
 # by their width: their height is the client area's, which the frame
 # leaves; a tool button's toolbar, inside it, is measured by its button).
 # --contrast: in high contrast, the black scheme tools/high-contrast-black.reg
-# in a prefix of its own (build/wine-shots-DPI-contrast) and
-# TOOLBTN_HIGH_CONTRAST=1.
+# in the prefix and TOOLBTN_HIGH_CONTRAST=1.
 # Compare two runs with
 #   diff A.dump B.dump
 #   compare -metric AE A.png B.png diff.png   (prints the differing pixels)
@@ -38,28 +37,23 @@ done
 exe=$(realpath "$1") dpi=$2 out=$(realpath -m "$3")
 [ -f "$exe" ] && [ -f "$probe" ] || { echo "no $exe or $probe" >&2; exit 2; }
 
-# The program runs under its usual name, which the probe looks for.
-work=$(mktemp -d)
-cp "$exe" "$work/ToolBtn.exe"
-cp "$probe" "$work/probe.exe"
 app=""
 finish() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  stop_wineserver
-  stop_display
-  rm -rf "$work"
+  wine_session_end
 }
 trap finish EXIT
+[ $contrast = 1 ] && export WINE_SCHEME="$ROOT/tools/high-contrast-black.reg"
+wine_session "shots-$dpi" 1920x1080x24 "$dpi" || exit 1
 
-start_display_sized 1920x1080x24 || exit 1
 if [ $contrast = 1 ]; then
-  wine_prefix_dpi "shots-$dpi-contrast" "$dpi" || exit 1
-  wine_scheme "$ROOT/tools/high-contrast-black.reg" || exit 1
   export TOOLBTN_HIGH_CONTRAST=1
-else
-  wine_prefix_dpi "shots-$dpi" "$dpi" || exit 1
 fi
-start_wineserver
+# The program runs under its usual name, which the probe looks for.
+work="$WINE_SESSION/work"
+mkdir -p "$work"
+cp "$exe" "$work/ToolBtn.exe"
+cp "$probe" "$work/probe.exe"
 
 # The pointer off the form, where it lights no button.
 xdotool mousemove 2 2

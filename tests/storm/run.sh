@@ -9,8 +9,9 @@
 #
 #   tests/storm/run.sh [SECONDS] [SEED]     (defaults: 25, 1)
 #
-# It starts an Xvfb and a Wine prefix (build/wine-storm) of its own;
-# STORM_DISPLAY=:N runs it on that display instead.
+# It starts an Xvfb, a Wine prefix and a Wine server of its own
+# (tools/wine-env.sh, wine_session); STORM_DISPLAY=:N runs it on that
+# display instead.
 # The same seed sends the same actions in the same order (how many fit in
 # the time depends on the machine); STORM_LOG=FILE writes each one down with
 # its time in ms. Prints the figures and a last line
@@ -24,32 +25,28 @@ SEED=${2:-1}
 . tools/build.sh
 
 build_windows ToolBtn probe storm_ping > /dev/null || { echo "storm: build failed"; exit 1; }
-# A display of its own, where no other Wine desktop lies over ours; or the
-# one given in STORM_DISPLAY.
-if [ -n "${STORM_DISPLAY:-}" ]; then
-  export DISPLAY=$STORM_DISPLAY
-else
-  FORCE_XVFB=1 start_display || exit 1
-fi
-wine_prefix storm
-start_wineserver
-
-work=$(mktemp -d /tmp/toolbtn-storm.XXXXXX)
-winwork="Z:${work//\//\\}"
-app="" ping=""
+app="" ping="" work=""
 finish() {
-  touch "$work/stop"
-  [ -n "$ping" ] && { timeout 10 tail --pid="$ping" -f /dev/null 2>/dev/null; kill "$ping" 2>/dev/null; }
-  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-    timeout 20 wine build/win/probe.exe --close > /dev/null 2>&1
-    for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill "$app" 2>/dev/null
+  if [ -n "$work" ]; then
+    touch "$work/stop"
+    [ -n "$ping" ] && { timeout 10 tail --pid="$ping" -f /dev/null 2>/dev/null; kill "$ping" 2>/dev/null; }
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+      timeout 20 wine build/win/probe.exe --close > /dev/null 2>&1
+      for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+      kill "$app" 2>/dev/null
+    fi
   fi
-  stop_wineserver
-  stop_display
-  rm -rf "$work"
+  wine_session_end
 }
 trap finish EXIT
+trap 'exit 143' TERM INT
+# A screen, a Wine prefix and a server of its own, where no other Wine
+# desktop lies over ours; or the display given in STORM_DISPLAY.
+[ -n "${STORM_DISPLAY:-}" ] && export WINE_DISPLAY=$STORM_DISPLAY
+wine_session storm || { echo "storm: no Wine session"; exit 1; }
+work="$WINE_SESSION/work"
+mkdir -p "$work"
+winwork="Z:${work//\//\\}"
 
 # The program and its watcher.
 wine build/win/ToolBtn.exe < /dev/null > "$work/app.log" 2>&1 &

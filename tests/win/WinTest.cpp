@@ -668,6 +668,9 @@ protected:
             if (GetAsyncKeyState(key) & 0x8000) return true;
         return false;
     }
+    // The moves after a Shift edge must come after it: the next move is
+    // made only once the key has reached us.
+    static bool ShiftHeld() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
     // Moves the mouse to client point (x, y) of the element's control and
     // waits for the control to see it there.
@@ -710,10 +713,11 @@ TEST_F(WinRealInput, ButtonsMovesAndShiftGiveTheirValues) {
     ASSERT_TRUE(MoveOver(in, 65, 40));
     EXPECT_EQ(rec.ValuesAt(kMove, 65, 40).front(), 0);
     in.Shift(true);
-    PumpFor(20);
+    ASSERT_TRUE(PumpUntil([] { return ShiftHeld(); })) << "Shift did not reach us";
     ASSERT_TRUE(MoveOver(in, 70, 40));
     EXPECT_EQ(rec.ValuesAt(kMove, 70, 40).front(), -1);
     in.Shift(false);
+    ASSERT_TRUE(PumpUntil([] { return !ShiftHeld(); })) << "Shift stays down";
     ASSERT_TRUE(Release(in, MOUSEEVENTF_LEFTUP));
 
     ASSERT_TRUE(MoveOver(in, 30, 20));

@@ -4,7 +4,7 @@
 #
 #   tests/win/soak.sh [CYCLES]      (default 100000; about 22 ms a round here)
 #
-# Starts an Xvfb and uses the Wine prefix build/wine-soak of its own (or the
+# On an Xvfb, in a Wine prefix and with a Wine server of its own (or on the
 # display in SOAK_DISPLAY). Prints the soak's figures and a last line
 # "soak: passed" or "soak: failed"; the exit code says the same.
 set -uo pipefail
@@ -15,16 +15,10 @@ CYCLES=${1:-100000}
 . tools/build.sh
 
 build_windows soak_tests > /dev/null || { echo "soak: build failed"; exit 1; }
-if [ -n "${SOAK_DISPLAY:-}" ]; then
-  export DISPLAY=$SOAK_DISPLAY
-else
-  FORCE_XVFB=1 start_display || exit 1
-fi
-wine_prefix soak
-start_wineserver
-trap 'stop_wineserver; stop_display' EXIT
+# tools/wine-run.sh gives it a screen, a Wine prefix and a server of its own.
+[ -n "${SOAK_DISPLAY:-}" ] && export WINE_DISPLAY=$SOAK_DISPLAY
 
-results=$(mktemp -d /tmp/toolbtn-soak.XXXXXX)
+results=$(mktemp -d "$ROOT/build/soak.XXXXXX")
 # Three times what a round takes here, for a slower machine.
 limit=$((120 + CYCLES * 66 / 1000))
 TOOLBTN_SOAK_CYCLES=$CYCLES RESULTS_DIR="$results" WINE_TIMEOUT=$limit \
