@@ -16,8 +16,10 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=
 # lists. ICON1, 2, 11 and 12 are named by buttons that show a shell icon or
 # the icon set instead: nothing shows them, and they keep one 16-px image,
 # the least an icon resource can have. pack-icon.cmake stores each image as
-# PNG (read since Vista) where that is smaller than the bitmap with its mask.
+# PNG (read since Vista), recompressed by zopflipng, where that is smaller than
+# the bitmap with its mask; icons/drawn/ICONn.ico keeps the drawings as drawn.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ZOPFLIPNG zopflipng REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(ICON_PACK ${CMAKE_SOURCE_DIR}/cmake/pack-icon.cmake)
@@ -29,6 +31,7 @@ foreach(i 4 5)
   set(ICON_SHOWN_${i} 48)
 endforeach()
 set(ICON_FILES)
+set(ICON_DRAWN_FILES)
 foreach(i RANGE 0 12)
   set(sizes 16)
   if(ICON_SHOWN_${i})
@@ -41,19 +44,22 @@ foreach(i RANGE 0 12)
   endif()
   set(svg ${CMAKE_SOURCE_DIR}/resources/icons/ICON${i}.svg)
   add_custom_command(
-    OUTPUT ${ICON_DIR}/ICON${i}.ico
-    COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DICOTOOL=${ICOTOOL} -DSVG=${svg}
-            -DICO=${ICON_DIR}/ICON${i}.ico -DSIZES=${sizes} -P ${ICON_PACK}
+    OUTPUT ${ICON_DIR}/ICON${i}.ico ${ICON_DIR}/drawn/ICON${i}.ico
+    COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DZOPFLIPNG=${ZOPFLIPNG} -DICOTOOL=${ICOTOOL}
+            -DSVG=${svg} -DICO=${ICON_DIR}/ICON${i}.ico -DSIZES=${sizes}
+            -DDRAWN=${ICON_DIR}/drawn/ICON${i}.ico -P ${ICON_PACK}
     DEPENDS ${svg} ${ICON_PACK}
     COMMENT "Drawing ICON${i}"
     VERBATIM)
   list(APPEND ICON_FILES ${ICON_DIR}/ICON${i}.ico)
+  list(APPEND ICON_DRAWN_FILES ${ICON_DIR}/drawn/ICON${i}.ico)
 endforeach()
 add_custom_target(icons DEPENDS ${ICON_FILES})
 
 # For the tests: every icon's 16 and 24 px images drawn the same way, once
 # all as bitmaps with their mask (SMALLBMPn) and once all as PNG (SMALLPNGn),
-# beside the program's resources. One script for both: the resource compiler
+# and the program's images as rsvg-convert drew them (DRAWNn), beside the
+# program's resources. One script for both: the resource compiler
 # numbers the images of each script from 1.
 set(ICON_REFERENCES_RC ${ICON_DIR}/references.rc)
 set(ICON_REFERENCE_FILES)
@@ -64,14 +70,15 @@ foreach(i RANGE 0 12)
     set(ico ${ICON_DIR}/small-${form}/ICON${i}.ico)
     add_custom_command(
       OUTPUT ${ico}
-      COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DICOTOOL=${ICOTOOL} -DSVG=${svg}
-              -DICO=${ico} -DSIZES=16,24 -DFORM=${form} -P ${ICON_PACK}
+      COMMAND ${CMAKE_COMMAND} -DRSVG_CONVERT=${RSVG_CONVERT} -DZOPFLIPNG=${ZOPFLIPNG} -DICOTOOL=${ICOTOOL}
+              -DSVG=${svg} -DICO=${ico} -DSIZES=16,24 -DFORM=${form} -P ${ICON_PACK}
       DEPENDS ${svg} ${ICON_PACK}
       COMMENT "Drawing ICON${i} at 16 and 24 px as ${form}"
       VERBATIM)
     list(APPEND ICON_REFERENCE_FILES ${ico})
   endforeach()
-  string(APPEND rc "SMALLBMP${i} ICON \"small-bitmap/ICON${i}.ico\"\nSMALLPNG${i} ICON \"small-png/ICON${i}.ico\"\n")
+  string(APPEND rc "SMALLBMP${i} ICON \"small-bitmap/ICON${i}.ico\"\nSMALLPNG${i} ICON \"small-png/ICON${i}.ico\"\n"
+                  "DRAWN${i} ICON \"drawn/ICON${i}.ico\"\n")
 endforeach()
 file(CONFIGURE OUTPUT ${ICON_REFERENCES_RC} CONTENT "${rc}" @ONLY)
 add_custom_target(icon_references DEPENDS ${ICON_REFERENCE_FILES})
@@ -93,7 +100,7 @@ endfunction()
 # references above in TARGET, in place of toolbtn_resources.
 function(toolbtn_icon_references target)
   set_source_files_properties(${ICON_REFERENCES_RC} PROPERTIES OBJECT_DEPENDS
-    "${ICON_FILES};${ICON_REFERENCE_FILES};${RC_FILE};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
+    "${ICON_FILES};${ICON_DRAWN_FILES};${ICON_REFERENCE_FILES};${RC_FILE};${CMAKE_SOURCE_DIR}/resources/ToolBtn.manifest")
   target_sources(${target} PRIVATE ${ICON_REFERENCES_RC})
   target_include_directories(${target} PRIVATE ${ICON_DIR} ${CMAKE_SOURCE_DIR}/resources)
   add_dependencies(${target} icons icon_references)

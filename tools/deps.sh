@@ -12,9 +12,11 @@ have Xvfb || need+=(xvfb)
 have xdotool || need+=(xdotool)
 have import || need+=(imagemagick)
 have xdpyinfo || need+=(x11-utils)
-# The build draws the bench's icons with these, tools/hinticons/make.sh the tooltip's.
+# The build draws the bench's icons with these, tools/hinticons/make.sh the tooltip's;
+# zopflipng recompresses the bench's PNG images.
 have rsvg-convert || need+=(librsvg2-bin)
 have icotool || need+=(icoutils)
+have zopflipng || need+=(zopfli)
 # Wine's own Marlett and small fonts: without them the caption buttons show
 # letters and small texts get wider substitutes.
 dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)

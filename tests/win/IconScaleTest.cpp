@@ -3,8 +3,9 @@
 // icon file's own image of that edge, never another size stretched; a DPI
 // change rebuilds the lists into what a fresh build at that DPI has. The
 // images are compared drawn on a background, pixel for pixel. The icon files
-// hold the edges shown and no other, and their small images show the same
-// stored as PNG as stored as bitmaps.
+// hold the edges shown and no other, their small images show the same
+// stored as PNG as stored as bitmaps, and every stored PNG holds the pixels
+// drawn from the SVG.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,8 +27,10 @@
 #include "ui/Form.h"
 #include "ui/Icon.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 #include <unknwn.h>
+#include <wincodec.h>
 
 namespace {
 
@@ -665,6 +668,139 @@ TEST(IconFiles, SmallImagesShowAsPngAsTheyDoAsBitmaps) {
         }
     }
     std::printf("masks apart on the soft edge only: %d of %d pixels\n", softApart, pixels);
+}
+
+// Releases a COM object when it goes.
+template <class T>
+class ComRef {
+public:
+    ComRef() = default;
+    ~ComRef() {
+        if (p_) p_->Release();
+    }
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    T** Out() { return &p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// COM on this thread for as long as it lives, where it was not on already.
+class ComApartment {
+public:
+    ComApartment() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(hr_)) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT hr_;
+};
+
+// A PNG as the platform's decoder reads it: the pixel format the file
+// stores, and its pixels as 32-bit straight-alpha rows, top-down, 0xAARRGGBB.
+struct Decoded {
+    GUID stored{};
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Decoded DecodePng(IWICImagingFactory* factory, const std::string& bits) {
+    Decoded d;
+    ComRef<IWICStream> stream;
+    ComRef<IWICBitmapDecoder> decoder;
+    ComRef<IWICBitmapFrameDecode> frame;
+    ComRef<IWICFormatConverter> converter;
+    GUID container{};
+    UINT w = 0, h = 0;
+    if (FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bits.data())),
+                                            DWORD(bits.size()))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.operator->(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                decoder.Out())) ||
+        FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
+        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetPixelFormat(&d.stored)) ||
+        FAILED(factory->CreateFormatConverter(converter.Out())) ||
+        FAILED(converter->Initialize(frame.operator->(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom)) ||
+        FAILED(converter->GetSize(&w, &h)))
+        return d;
+    std::vector<uint32_t> px(size_t(w) * h);
+    if (FAILED(converter->CopyPixels(nullptr, w * 4, UINT(px.size() * 4), reinterpret_cast<BYTE*>(px.data()))))
+        return d;
+    d.width = int(w);
+    d.height = int(h);
+    d.pixels = std::move(px);
+    return d;
+}
+
+// An icon's colour bitmap and mask, as the loader made them.
+std::pair<std::vector<uint32_t>, std::vector<uint32_t>> IconBitmaps(HICON icon) {
+    ICONINFO ii{};
+    if (!icon || !GetIconInfo(icon, &ii)) return {};
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> bitmaps{
+        ii.hbmColor ? BitmapPixels(ii.hbmColor) : std::vector<uint32_t>{}, BitmapPixels(ii.hbmMask)};
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    return bitmaps;
+}
+
+// Every image of every icon is stored recompressed, smaller than the PNG
+// rsvg-convert drew (DRAWNn holds those), and holds the very pixels drawn:
+// the platform's PNG decoder reads both to the same straight-alpha pixels,
+// the colour under clear ones included, and LoadImage makes the same colour
+// bitmap and mask of both.
+TEST(IconFiles, StoredImagesHoldThePixelsDrawn) {
+    const ComApartment com;
+    ComRef<IWICImagingFactory> factory;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())));
+    const HMODULE self = GetModuleHandleA(nullptr);
+    int images = 0;
+    size_t stored = 0, drawnBytes = 0;
+    for (int i = 0; i <= 12; ++i) {
+        const std::string name = "ICON" + std::to_string(i), drawnName = "DRAWN" + std::to_string(i);
+        SCOPED_TRACE(name);
+        const std::vector<GroupImage> own = GroupImages(self, name.c_str()),
+                                      drawn = GroupImages(self, drawnName.c_str());
+        ASSERT_FALSE(own.empty());
+        ASSERT_EQ(own.size(), drawn.size());
+        for (size_t k = 0; k < own.size(); ++k) {
+            const int edge = own[k].edge;
+            SCOPED_TRACE(edge);
+            ASSERT_EQ(drawn[k].edge, edge);
+            ASSERT_TRUE(IsPng(drawn[k].bits));
+            ++images;
+            stored += own[k].bits.size();
+            drawnBytes += drawn[k].bits.size();
+            if (IsPng(own[k].bits)) {
+                EXPECT_LT(own[k].bits.size(), drawn[k].bits.size()) << "not recompressed";
+                const Decoded a = DecodePng(factory.operator->(), own[k].bits),
+                              b = DecodePng(factory.operator->(), drawn[k].bits);
+                ASSERT_EQ(a.width, edge) << "does not decode";
+                EXPECT_EQ(a.height, edge);
+                ASSERT_EQ(b.width, edge);
+                EXPECT_EQ(Differing(a.pixels, b.pixels), 0) << "of " << edge * edge << " pixels";
+            }
+            HICON a = FileIcon(name.c_str(), edge), b = FileIcon(drawnName.c_str(), edge);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(EdgeOf(a), edge);
+            const auto loaded = IconBitmaps(a), fromDrawn = IconBitmaps(b);
+            DestroyIcon(a);
+            DestroyIcon(b);
+            ASSERT_EQ(loaded.first.size(), size_t(edge) * edge);
+            EXPECT_EQ(Differing(loaded.first, fromDrawn.first), 0) << "colour bitmap";
+            ASSERT_EQ(loaded.second.size(), fromDrawn.second.size());
+            EXPECT_EQ(Differing(loaded.second, fromDrawn.second), 0) << "mask";
+        }
+    }
+    std::printf("%d images stored in %zu bytes, drawn in %zu\n", images, stored, drawnBytes);
 }
 
 // ---- the bench itself ----
