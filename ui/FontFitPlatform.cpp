@@ -1,4 +1,4 @@
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <utility>
 
@@ -36,12 +36,13 @@ TFaceSizes AskSizes(const char* face) {
 
 const TFaceSizes& FaceSizesOf(const char* face) {
     // A program asks for a face or two: a list is all the table it needs,
-    // and what it answers stays where it is while it grows.
-    static std::deque<std::pair<std::string, TFaceSizes>> known;
+    // and what it answers stays where it is while it grows (a list of
+    // nodes: a fraction of a deque's code).
+    static std::forward_list<std::pair<std::string, TFaceSizes>> known;
     for (const auto& k : known)
         if (!lstrcmpiA(k.first.c_str(), face)) return k.second;
-    known.emplace_back(face, AskSizes(face));
-    return known.back().second;
+    known.emplace_front(face, AskSizes(face));
+    return known.front().second;
 }
 
 void FitFace(LOGFONTA& lf) {

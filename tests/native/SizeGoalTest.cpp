@@ -19,11 +19,10 @@ const std::string kExe = std::string(TOOLBTN_ROOT) + "/build/win/ToolBtn.exe";
 // Bytes. The goals are 64 KB of code and read-only data, 100 KB of
 // resources and 180 KB in all. The first cannot be met without taking out
 // what the program does (bench/size.sh's table by unit shows where each
-// kilobyte goes): its limit is the floor measured, plus 2%, and so is the
-// whole file's, which holds that code.
-constexpr uint32_t kCodeAndReadOnly = 109176 * 102 / 100;  // .text + .rdata + .eh_frame
+// kilobyte goes): its limit is the floor measured, plus 2%.
+constexpr uint32_t kCodeAndReadOnly = 108360 * 102 / 100;  // .text + .rdata + .eh_frame
 constexpr uint32_t kResources = 100 * 1024;                // .rsrc
-constexpr uint32_t kWholeFile = 203776 * 102 / 100;
+constexpr uint32_t kWholeFile = 180 * 1024;
 
 uint32_t Le32(const std::vector<char>& b, size_t at) {
     uint32_t v = 0;
