@@ -681,8 +681,8 @@ public:
     ComRef(const ComRef&) = delete;
     ComRef& operator=(const ComRef&) = delete;
     T** Out() { return &p_; }
+    T* Get() const { return p_; }
     T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
 
 private:
     T* p_ = nullptr;
@@ -702,10 +702,9 @@ private:
     HRESULT hr_;
 };
 
-// A PNG as the platform's decoder reads it: the pixel format the file
-// stores, and its pixels as 32-bit straight-alpha rows, top-down, 0xAARRGGBB.
+// A PNG as the platform's decoder reads it, whatever pixel format the file
+// stores: 32-bit straight-alpha rows, top-down, 0xAARRGGBB.
 struct Decoded {
-    GUID stored{};
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
@@ -721,12 +720,12 @@ Decoded DecodePng(IWICImagingFactory* factory, const std::string& bits) {
     if (FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bits.data())),
                                             DWORD(bits.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.operator->(), nullptr, WICDecodeMetadataCacheOnDemand,
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder.Out())) ||
         FAILED(decoder->GetContainerFormat(&container)) || container != GUID_ContainerFormatPng ||
-        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetPixelFormat(&d.stored)) ||
+        FAILED(decoder->GetFrame(0, frame.Out())) ||
         FAILED(factory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(frame.operator->(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                      nullptr, 0.0, WICBitmapPaletteTypeCustom)) ||
         FAILED(converter->GetSize(&w, &h)))
         return d;
@@ -780,8 +779,8 @@ TEST(IconFiles, StoredImagesHoldThePixelsDrawn) {
             drawnBytes += drawn[k].bits.size();
             if (IsPng(own[k].bits)) {
                 EXPECT_LT(own[k].bits.size(), drawn[k].bits.size()) << "not recompressed";
-                const Decoded a = DecodePng(factory.operator->(), own[k].bits),
-                              b = DecodePng(factory.operator->(), drawn[k].bits);
+                const Decoded a = DecodePng(factory.Get(), own[k].bits),
+                              b = DecodePng(factory.Get(), drawn[k].bits);
                 ASSERT_EQ(a.width, edge) << "does not decode";
                 EXPECT_EQ(a.height, edge);
                 ASSERT_EQ(b.width, edge);
