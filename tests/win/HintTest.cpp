@@ -214,18 +214,47 @@ protected:
     std::unique_ptr<TControl> a, b;
 };
 
+// The manager's count at the moment its tooltip window shows: on a busy
+// machine the next tick can be queued before the test looks.
+class CountWhenShown {
+public:
+    explicit CountWhenShown(const TZKHintManager& m) {
+        manager_ = &m;
+        count_ = -1;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &CountWhenShown::Proc, nullptr, GetCurrentThreadId());
+    }
+    ~CountWhenShown() {
+        UnhookWindowsHookEx(hook_);
+        manager_ = nullptr;
+    }
+    CountWhenShown(const CountWhenShown&) = delete;
+    CountWhenShown& operator=(const CountWhenShown&) = delete;
+    int32_t Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) {
+        const auto* s = reinterpret_cast<const CWPSTRUCT*>(lp);
+        const TForm* tip = HintFormIfMade();
+        const bool shows = (s->message == WM_SHOWWINDOW && s->wParam) ||
+                           (s->message == WM_WINDOWPOSCHANGED &&
+                            (reinterpret_cast<const WINDOWPOS*>(s->lParam)->flags & SWP_SHOWWINDOW));
+        if (code == HC_ACTION && manager_ && count_ < 0 && tip && s->hwnd == tip->Handle() && shows)
+            count_ = manager_->Elapsed;
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline const TZKHintManager* manager_ = nullptr;
+    static inline int32_t count_ = -1;
+    HHOOK hook_ = nullptr;
+};
+
 TEST_F(HintCycle, ShowsAtTheEleventhTickBelowTheControlAndGoesAtTheSixtyFirst) {
     m.AddHint(a.get(), "Test hint");
     const DWORD start = GetTickCount();
+    CountWhenShown shown(m);
     ASSERT_TRUE(Hover(*a));
-    bool early = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (m.Elapsed <= 1000 && TipVisible()) early = true;
-        return TipVisible();
-    }, 4000)) << "no tooltip";
+    ASSERT_TRUE(PumpUntil([&] { return TipVisible(); }, 4000)) << "no tooltip";
     const DWORD shownAfter = GetTickCount() - start;
-    EXPECT_FALSE(early);
-    EXPECT_EQ(m.Elapsed, 1100);
+    EXPECT_EQ(shown.Count(), 1100) << "shown at another tick than the eleventh";
     EXPECT_GE(shownAfter, 1000u);
     EXPECT_EQ(m.Tip->TipText, "Test hint");
 
