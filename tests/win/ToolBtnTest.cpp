@@ -1190,11 +1190,17 @@ TEST_F(ToolBtnPaint, OwnPaintingShowsThroughTheBarOnScreen) {
     });
     b->Control->Focus();
     // Hot tracking is the toolbar's own look, and Wine's toolbar sometimes
-    // starts with its button hot: take it off.
-    SendMessageA(b->ToolBar->Handle(), TB_SETHOTITEM, WPARAM(-1), 0);
+    // starts with its button hot: take it off, and again after what was
+    // queued for it arrived (on a busy machine a move comes late).
+    const HWND bar = b->ToolBar->Handle();
     ASSERT_EQ(form->currentControl, b->Control.get());
-    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    PumpFor(100);
+    for (int tries = 0; tries < 5; ++tries) {
+        SendMessageA(bar, TB_SETHOTITEM, WPARAM(-1), 0);
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpFor(100);
+        if (SendMessageA(bar, TB_GETHOTITEM, 0, 0) == -1) break;
+    }
+    ASSERT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1) << "a button stays hot: the picture is not the face's";
     ASSERT_EQ(b->Control->Bounds().Width(), 135);
     ASSERT_EQ(b->Control->Height(), 40);
     const std::vector<uint32_t> want = ExpectedFace(135, 40, 0xFFFFFF, true),
