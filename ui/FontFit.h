@@ -47,11 +47,11 @@ const TFaceSizes& FaceSizesOf(const char* face);
 void FitFace(LOGFONTA& lf);
 
 struct TFontSpec;
-// The font that measures a text as it was at 96 DPI: the spec at its base
-// height. A bitmap face has other sizes at other DPIs (Wine, as Windows,
+// The font that measures a text as it was at 96 DPI: the same description
+// at its base height. A bitmap face has other sizes at other DPIs (Wine, as Windows,
 // installs the set of the screen's DPI: at 144 and 192 DPI "MS Sans Serif"
 // has no 13-pixel size), so it is measured in kScalableFace, which draws
-// every height as asked. A spec without a base height is itself.
+// every height as asked. A description without a base height is itself.
 TFontSpec BaseFont(const TFontSpec& spec);
 
 // The cell height of a font.

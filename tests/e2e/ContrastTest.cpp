@@ -33,29 +33,7 @@ HWND HandleOf(const ProbeLine& l) {
     return reinterpret_cast<HWND>(std::strtoul(l.Get("hwnd").c_str(), nullptr, 16));
 }
 
-// What the screen shows of a window's client area, 0xRRGGBB each.
-class Shot {
-public:
-    explicit Shot(HWND w) {
-        RECT r;
-        GetClientRect(w, &r);
-        width = r.right;
-        height = r.bottom;
-        MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        pixels_ = ScreenRect(r);
-    }
-    uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width + x]; }
-    int Count(uint32_t c, const RECT& in) const {
-        int n = 0;
-        for (int y = std::max(0, int(in.top)); y < std::min(height, int(in.bottom)); ++y)
-            for (int x = std::max(0, int(in.left)); x < std::min(width, int(in.right)); ++x) n += At(x, y) == c;
-        return n;
-    }
-    int width = 0, height = 0;
-
-private:
-    std::vector<uint32_t> pixels_;
-};
+using Shot = ClientShot;
 
 // A tool button as the probe lists it: its control, its bar and its button.
 struct Tool {

@@ -105,23 +105,9 @@ void Switch(Scheme& scheme, bool on) {
 // ---- pixels ----
 
 // What the screen shows of a window's client area, 0xRRGGBB each.
-class Shot {
+class Shot : public ClientShot {
 public:
-    explicit Shot(HWND w) {
-        RECT r;
-        GetClientRect(w, &r);
-        width = r.right;
-        height = r.bottom;
-        MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        pixels = ScreenRect(r);
-    }
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    int Count(uint32_t c, const RECT& in) const {
-        int n = 0;
-        for (int y = std::max(0, int(in.top)); y < std::min(height, int(in.bottom)); ++y)
-            for (int x = std::max(0, int(in.left)); x < std::min(width, int(in.right)); ++x) n += At(x, y) == c;
-        return n;
-    }
+    using ClientShot::ClientShot;
     // The commonest colour in `in` other than `besides`: a caption's on its face.
     uint32_t Commonest(const RECT& in, uint32_t besides) const {
         std::map<uint32_t, int> n;
@@ -134,8 +120,6 @@ public:
             if (k > most) best = c, most = k;
         return best;
     }
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
 };
 
 int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +83,29 @@ inline std::vector<uint32_t> ScreenPixels(HWND w) {
     GetWindowRect(w, &r);
     return ScreenRect(r);
 }
+
+// What the screen shows of a window's client area, 0xRRGGBB each.
+class ClientShot {
+public:
+    explicit ClientShot(HWND w) {
+        RECT r;
+        GetClientRect(w, &r);
+        width = r.right;
+        height = r.bottom;
+        MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        pixels = ScreenRect(r);
+    }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Pixels of colour c in `in`, client coordinates, cut to the area.
+    int Count(uint32_t c, const RECT& in) const {
+        int n = 0;
+        for (int y = std::max(0, int(in.top)); y < std::min(height, int(in.bottom)); ++y)
+            for (int x = std::max(0, int(in.left)); x < std::min(width, int(in.right)); ++x) n += At(x, y) == c;
+        return n;
+    }
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
 
 // Paints the window's picture over with one colour, on the screen only, and
 // validates it: only a repaint of its own brings its picture back.
